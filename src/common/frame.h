@@ -1,0 +1,64 @@
+// What the five programs share: the start-up screen, the InterMail
+// directory, path joining, the fatal "not found" exit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_file.h"
+
+namespace frame {
+
+inline constexpr std::string_view kVersion = "v .90";
+inline constexpr std::size_t kDirectoryMax = 67;
+inline constexpr std::size_t kPathMax = 79;
+
+// PC text colours the programs use.
+enum Color : int {
+  kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6,
+  kLightGray = 7, kDarkGray = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11,
+  kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15,
+};
+
+// The notice line under every title.
+std::string_view NoticeLine();
+
+// Clears the screen, writes the title in cyan, the notice line in blue and
+// one empty line.
+void ShowStartupScreen(std::string_view title);
+
+// A directory text: cut to 67 characters; a "\" appended when missing, the
+// result again cut to 67.
+std::string AddBackslash(std::string_view dir);
+
+// AddBackslash of the environment variable IM; empty when IM is unset.
+std::string InterMailDir();
+
+// A find-first with attribute mask 0x3F: hidden files, directories and
+// wildcard patterns that match anything count.
+bool FileExists(std::string_view path);
+
+// Reads the text at `offset` of FD.Sys opened as a file of bytes: bytes up
+// to a zero byte, at most 71. A read past the end of the file stops the
+// program with error 100.
+std::string ReadSysConfigText(platform::DosFile& fdSys, std::uint32_t offset);
+
+// The current date, as "Tuesday March 2, 1993".
+std::string LongDateText();
+
+// Five blanks, the directory, the name and " Not Found!" in light red, then
+// exit code 1 (a failure a calling script can see). The cursor gets its
+// normal shape when `restoreCursor` is set.
+[[noreturn]] void FatalNotFound(std::string_view dir, std::string_view name, bool restoreCursor = false);
+
+// Upper and lower case of A to Z only.
+std::string UpperCase(std::string_view text);
+std::string LowerCase(std::string_view text);
+
+// The first `n` characters.
+inline std::string Cut(std::string_view text, std::size_t n) {
+  return std::string(text.substr(0, n));
+}
+
+}  // namespace frame

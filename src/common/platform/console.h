@@ -1,0 +1,33 @@
+// The line-mode screen: standard output with PC colours.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::console {
+
+// Colours, clearing and the cursor shape are written as ANSI sequences only
+// when standard output is a terminal, TERM is not "dumb" and NO_COLOR is
+// not set.
+bool UsesAnsi();
+
+void Clear();
+void SetColor(int pcColor);  // the 16 PC text colours, foreground
+// Code page 437 text; every byte is shown as its glyph.
+void Write(std::string_view text);
+void WriteLine(std::string_view text = {});
+// One received byte: CR, LF, backspace and bell act as controls, every
+// other byte is shown as its glyph.
+void WriteReceived(std::uint8_t byte);
+void CursorNormal();
+void CursorHide();
+void Flush();
+
+// Tests: collect the output in a string (nullptr: standard output again),
+// and force the ANSI decision (nullopt: decide from the terminal).
+void CaptureTo(std::string* sink);
+void ForceAnsi(std::optional<bool> on);
+
+}  // namespace platform::console

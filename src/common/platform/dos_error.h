@@ -1,0 +1,21 @@
+// DOS error numbers, as the run-time error stop reports them.
+#pragma once
+
+namespace platform {
+
+enum DosError : int {
+  kOk = 0,
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kTooManyOpenFiles = 4,
+  kAccessDenied = 5,
+  kNoMoreFiles = 18,
+  kDiskReadError = 100,
+  kDiskWriteError = 101,
+  kFileNotOpen = 103,
+};
+
+// The DOS error for the host's errno value after an open, read or write.
+int DosErrorFromErrno(int err, bool writing = false);
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+// Record files and files of bytes, opened as DOS opens them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Open modes: 2 reads and writes; 0x40 reads only, deny none.
+inline constexpr std::uint8_t kModeReadWrite = 2;
+inline constexpr std::uint8_t kModeReadOnly = 0x40;
+
+// The program's current open mode for record files (2 at start).
+void SetFileMode(std::uint8_t mode);
+std::uint8_t FileMode();
+
+// A record file (record size 1 for a file of bytes). Reads are buffered,
+// so reading record after record costs no system call per record.
+struct DosFile {
+  int fd = -1;
+  std::string name;         // the DOS text it was opened by, for messages
+  std::uint32_t recordSize = 1;
+  bool writable = false;
+  std::uint64_t pos = 0;    // byte position of the next read or write
+  std::vector<std::uint8_t> buffer;
+  std::uint64_t bufferStart = 0;  // file offset of buffer[0]
+  std::size_t bufferLength = 0;
+  // A new file written beside its target, renamed over it when committed.
+  std::string newHostPath;
+  std::string targetHostPath;
+
+  DosFile() = default;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+  ~DosFile();  // closes without a test; a new file not committed is removed
+};
+
+bool IsOpen(const DosFile& f);
+
+// Opens an existing file under the current open mode (Reset). Returns 0
+// or the DOS error; never stops the program.
+int Reset(DosFile& f, std::string_view name, std::uint32_t recordSize);
+// The same with an explicit open mode.
+int OpenFile(DosFile& f, std::string_view name, std::uint32_t recordSize, std::uint8_t mode);
+
+// Creates a file, emptying an existing one (Rewrite). A file whose name
+// matches without regard to case is replaced. Returns 0 or the DOS error.
+int Rewrite(DosFile& f, std::string_view name, std::uint32_t recordSize);
+
+// Creates a new file beside `target`, exclusively and under a name of its
+// own, for writing. CommitFile flushes it to disk and renames it over the
+// target, keeping the name the target has on disk and its permissions;
+// DiscardFile (or the destructor) removes it. Return 0 or the DOS error.
+int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize);
+int CommitFile(DosFile& f);
+void DiscardFile(DosFile& f);
+
+// The operations below end the program through the run-time error stop
+// when they fail (a read past the end of the file is error 100).
+void Seek(DosFile& f, std::uint64_t record);
+std::uint64_t FilePos(const DosFile& f);   // in records
+std::uint64_t FileSize(DosFile& f);        // in whole records
+bool Eof(DosFile& f);
+void Read(DosFile& f, std::span<std::uint8_t> record);   // exactly one record
+void Write(DosFile& f, std::span<const std::uint8_t> record);
+void Close(DosFile& f);
+
+// Reads up to `out.size()` bytes (a file of bytes); returns how many came.
+// A host read error stops the program; the end of the file does not.
+std::size_t ReadUpTo(DosFile& f, std::span<std::uint8_t> out);
+// Reads exactly `out.size()` bytes or returns false, the program going on.
+bool TryRead(DosFile& f, std::span<std::uint8_t> out);
+// Writes bytes; a failure stops the program with error 101.
+void WriteBytes(DosFile& f, std::span<const std::uint8_t> bytes);
+// Like the above, returning 0 or the DOS error instead of stopping.
+int TryWrite(DosFile& f, std::span<const std::uint8_t> bytes);
+
+// The modification stamp of an open file, packed (local time).
+std::uint32_t FileStamp(DosFile& f);
+
+// Deletes a file. Returns 0 or the DOS error.
+int Erase(std::string_view name);
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// The program's arguments, environment and end: the DOS process services.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Thrown by Halt to unwind to RunProgram, which turns it into the exit code.
+struct ProgramExit {
+  int code;
+};
+
+// Runs a program's main procedure. `args` are the command line as the host
+// gives it (UTF-8); argument 0 is replaced by the executable's real path
+// when `useRealPath` is set. Returns the exit code (0..255). Tests call it
+// to run a whole program in-process.
+int RunProgram(const std::vector<std::string>& args, void (*body)(), bool useRealPath = true);
+
+// The usual main of a program: RunProgram over argv.
+int RunMain(int argc, char** argv, void (*body)());
+
+// Arguments 1.. as typed, in code page 437; absent ones are empty.
+// Argument 0 is the full path of the running program.
+int ParamCount();
+std::string ParamStr(int index);
+
+// An environment value in code page 437; empty when not set.
+std::string GetEnv(std::string_view name);
+
+// Ends the program with the exit code (0..255). Flushes the console.
+[[noreturn]] void Halt(int code);
+
+// The run-time error stop: one line on standard error, such as
+// "Runtime error 100: disk read error reading FD.Sys", and the error
+// number as exit code. `detail` says what was being done ("reading FD.Sys").
+[[noreturn]] void RunError(int code, std::string_view detail = {});
+
+// The text DOS gives an error number ("disk read error").
+std::string_view ErrorText(int code);
+
+// Writes one line (UTF-8, converted from code page 437) to standard error;
+// used for the platform's own hints. Captured in tests.
+void ErrorLine(std::string_view cp437);
+
+// Tests: collect what goes to standard error in a string instead.
+void CaptureErrors(std::string* sink);
+
+}  // namespace platform

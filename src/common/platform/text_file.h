@@ -1,0 +1,44 @@
+// DOS text files: lines in code page 437.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_file.h"
+
+namespace platform {
+
+// Reading: a line ends at CR LF, at LF alone or at CR alone; a Ctrl-Z
+// (0x1A) ends the file. Writing: lines end in CR LF; output is buffered.
+struct TextFile {
+  DosFile file;
+  bool reading = false;
+  bool atEnd = false;           // Ctrl-Z seen, or no more bytes
+  std::string pending;          // written text not yet on disk
+};
+
+// Opens for reading, read access only. Returns 0 or the DOS error.
+int OpenText(TextFile& t, std::string_view name);
+// Creates (or empties) for writing. Returns 0 or the DOS error.
+int CreateText(TextFile& t, std::string_view name);
+// Creates a new file beside `target` for writing, committed by CommitText.
+int CreateTextBeside(TextFile& t, std::string_view target);
+// Writes what is pending, flushes and renames over the target. 0 or error.
+int CommitText(TextFile& t);
+
+// True when no further line can be read.
+bool TextEof(TextFile& t);
+// Reads the next line, keeping its first `capacity` characters; the rest
+// of the line is passed over. False at the end of the file.
+bool ReadLine(TextFile& t, std::string& line, std::size_t capacity = 255);
+
+// Writing; a failure ends the program with error 101.
+void WriteText(TextFile& t, std::string_view text);
+void WriteLine(TextFile& t, std::string_view text = {});
+// Like WriteText/WriteLine, but returning 0 or the DOS error.
+int TryWriteText(TextFile& t, std::string_view text);
+// Flushes and closes; a failure ends the program through the error stop.
+void CloseText(TextFile& t);
+
+}  // namespace platform
