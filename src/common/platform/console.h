@@ -24,6 +24,8 @@ void WriteReceived(std::uint8_t byte);
 void CursorNormal();
 void CursorHide();
 void Flush();
+// At the end of a run: the terminal's own colours back, output flushed.
+void Finish();
 
 // Tests: collect the output in a string (nullptr: standard output again),
 // and force the ANSI decision (nullopt: decide from the terminal).

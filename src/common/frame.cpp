@@ -1,0 +1,91 @@
+#include "frame.h"
+
+#include <array>
+
+#include "platform/console.h"
+#include "platform/dos_error.h"
+#include "platform/dos_find.h"
+#include "platform/dos_time.h"
+#include "platform/program.h"
+
+namespace frame {
+
+std::string_view NoticeLine() {
+  return "Sidecar v .90 - utilities beside the InterMail mailer - free software";
+}
+
+void ShowStartupScreen(std::string_view title) {
+  namespace console = platform::console;
+  console::Clear();
+  console::SetColor(kCyan);
+  console::WriteLine(title);
+  console::SetColor(kBlue);
+  console::WriteLine(NoticeLine());
+  console::WriteLine();
+}
+
+std::string AddBackslash(std::string_view dir) {
+  std::string text = Cut(dir, kDirectoryMax);
+  if (text.empty()) return text;
+  if (text.back() != '\\') text += '\\';
+  return Cut(text, kDirectoryMax);
+}
+
+std::string InterMailDir() { return AddBackslash(Cut(platform::GetEnv("IM"), kDirectoryMax)); }
+
+bool FileExists(std::string_view path) {
+  platform::FindState state;
+  platform::SearchRec rec;
+  return platform::FindFirst(path.substr(0, 255), platform::kAttrAnyFile, state, rec) == platform::kOk;
+}
+
+std::string ReadSysConfigText(platform::DosFile& fdSys, std::uint32_t offset) {
+  platform::Seek(fdSys, offset);
+  std::string text;
+  while (text.size() < 71) {
+    std::uint8_t b = 0;
+    if (platform::ReadUpTo(fdSys, std::span<std::uint8_t>(&b, 1)) != 1)
+      platform::RunError(platform::kDiskReadError, "reading " + fdSys.name);
+    if (b == 0) break;
+    text += static_cast<char>(b);
+  }
+  return text;
+}
+
+std::string LongDateText() {
+  static constexpr std::array<std::string_view, 7> kDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                            "Thursday", "Friday", "Saturday"};
+  static constexpr std::array<std::string_view, 12> kMonths = {
+      "January", "February", "March",     "April",   "May",      "June",
+      "July",    "August",   "September", "October", "November", "December"};
+  platform::DosDateTime now = platform::Now();
+  std::string text(kDays[now.dayOfWeek % 7]);
+  text += ' ';
+  text += kMonths[(now.month + 11) % 12];
+  text += ' ' + std::to_string(now.day) + ", " + std::to_string(now.year);
+  return text;
+}
+
+void FatalNotFound(std::string_view dir, std::string_view name, bool restoreCursor) {
+  namespace console = platform::console;
+  console::SetColor(kLightRed);
+  console::WriteLine("     " + Cut(dir, kDirectoryMax) + Cut(name, kDirectoryMax) + " Not Found!");
+  if (restoreCursor) console::CursorNormal();
+  platform::Halt(1);
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+}  // namespace frame

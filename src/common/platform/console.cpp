@@ -1,0 +1,106 @@
+#include "platform/console.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/cp437.h"
+
+namespace platform::console {
+namespace {
+
+std::string g_out;              // not yet written to standard output
+std::string* g_sink = nullptr;  // tests
+std::optional<bool> g_forced;
+std::optional<bool> g_decided;
+bool g_colored = false;         // a colour is set and must be reset at the end
+
+// PC colour numbers to ANSI colour numbers.
+constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void Emit(std::string_view bytes) {
+  if (g_sink != nullptr) {
+    g_sink->append(bytes);
+    return;
+  }
+  g_out.append(bytes);
+  if (g_out.size() >= 8192) Flush();
+}
+
+}  // namespace
+
+bool UsesAnsi() {
+  if (g_forced) return *g_forced;
+  if (!g_decided) {
+    const char* term = std::getenv("TERM");
+    bool on = isatty(STDOUT_FILENO) == 1 && std::getenv("NO_COLOR") == nullptr &&
+              !(term != nullptr && std::strcmp(term, "dumb") == 0);
+    g_decided = on;
+  }
+  return *g_decided;
+}
+
+void Clear() {
+  if (UsesAnsi()) Emit("\x1b[H\x1b[2J");
+}
+
+void SetColor(int pcColor) {
+  if (!UsesAnsi()) return;
+  int c = pcColor & 0x0F;
+  std::string seq = "\x1b[0;" + std::to_string((c >= 8 ? 90 : 30) + kAnsiOf[c & 7]) + "m";
+  Emit(seq);
+  g_colored = true;
+}
+
+void Write(std::string_view text) { Emit(Cp437ToUtf8(text)); }
+
+void WriteLine(std::string_view text) {
+  Write(text);
+  Emit("\n");
+}
+
+void WriteReceived(std::uint8_t byte) {
+  switch (byte) {
+    case '\r': Emit("\r"); break;
+    case '\n': Emit("\n"); break;
+    case 0x08: Emit("\b"); break;
+    case 0x07: Emit("\a"); break;
+    default: Emit(Cp437Glyph(byte)); break;
+  }
+}
+
+void CursorNormal() {
+  if (UsesAnsi()) Emit("\x1b[?25h");
+}
+
+void CursorHide() {
+  if (UsesAnsi()) Emit("\x1b[?25l");
+}
+
+void Flush() {
+  std::size_t done = 0;
+  while (done < g_out.size()) {
+    ssize_t n = ::write(STDOUT_FILENO, g_out.data() + done, g_out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // standard output closed: nothing more can be shown
+    done += static_cast<std::size_t>(n);
+  }
+  g_out.clear();
+}
+
+void Finish() {
+  if (g_colored && UsesAnsi()) Emit("\x1b[0m");
+  g_colored = false;
+  Flush();
+}
+
+void CaptureTo(std::string* sink) {
+  Flush();
+  g_sink = sink;
+}
+
+void ForceAnsi(std::optional<bool> on) { g_forced = on; }
+
+}  // namespace platform::console

@@ -1,0 +1,283 @@
+#include "platform/dos_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+#include "platform/dos_time.h"
+#include "platform/program.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+std::uint8_t g_fileMode = kModeReadWrite;
+
+std::string ParentOf(const std::string& host) {
+  std::size_t slash = host.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return host.substr(0, slash);
+}
+
+// A missing file in a folder that exists is "file not found"; a missing
+// folder on the way is "path not found".
+int OpenError(int err, const std::string& host) {
+  if (err == ENOENT) {
+    struct stat st {};
+    std::string parent = ParentOf(host);
+    if (stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
+    return kFileNotFound;
+  }
+  return DosErrorFromErrno(err);
+}
+
+void Reopen(DosFile& f, int fd, std::string_view name, std::uint32_t recordSize, bool writable) {
+  f.fd = fd;
+  f.name = std::string(name);
+  f.recordSize = recordSize == 0 ? 1 : recordSize;
+  f.writable = writable;
+  f.pos = 0;
+  f.bufferStart = 0;
+  f.bufferLength = 0;
+}
+
+std::uint64_t HostSize(const DosFile& f) {
+  struct stat st {};
+  if (fstat(f.fd, &st) != 0) RunError(kDiskReadError, "reading " + f.name);
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+void RequireOpen(const DosFile& f) {
+  if (f.fd < 0) RunError(kFileNotOpen, f.name.empty() ? std::string() : "on " + f.name);
+}
+
+void DropBuffer(DosFile& f) { f.bufferLength = 0; }
+
+// Closes without a test; a new file that was not committed is removed.
+void Release(DosFile& f) {
+  if (f.fd >= 0) ::close(f.fd);
+  f.fd = -1;
+  if (!f.newHostPath.empty()) ::unlink(f.newHostPath.c_str());
+  f.newHostPath.clear();
+  f.targetHostPath.clear();
+  f.bufferLength = 0;
+}
+
+}  // namespace
+
+void SetFileMode(std::uint8_t mode) { g_fileMode = mode; }
+std::uint8_t FileMode() { return g_fileMode; }
+
+DosFile::DosFile(DosFile&& other) noexcept { *this = std::move(other); }
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this != &other) {
+    Release(*this);
+    fd = other.fd;
+    name = std::move(other.name);
+    recordSize = other.recordSize;
+    writable = other.writable;
+    pos = other.pos;
+    buffer = std::move(other.buffer);
+    bufferStart = other.bufferStart;
+    bufferLength = other.bufferLength;
+    newHostPath = std::move(other.newHostPath);
+    targetHostPath = std::move(other.targetHostPath);
+    other.fd = -1;
+    other.newHostPath.clear();
+    other.targetHostPath.clear();
+  }
+  return *this;
+}
+
+DosFile::~DosFile() { Release(*this); }
+
+bool IsOpen(const DosFile& f) { return f.fd >= 0; }
+
+int OpenFile(DosFile& f, std::string_view name, std::uint32_t recordSize, std::uint8_t mode) {
+  Release(f);
+  auto host = HostPath(name);
+  if (!host) return kFileNotFound;
+  int access = mode & 0x07;
+  int flags = (access == 0 ? O_RDONLY : access == 1 ? O_WRONLY : O_RDWR) | O_CLOEXEC;
+  int fd = ::open(host->c_str(), flags);
+  if (fd < 0) return OpenError(errno, *host);
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return kAccessDenied;
+  }
+  Reopen(f, fd, name, recordSize, access != 0);
+  return kOk;
+}
+
+int Reset(DosFile& f, std::string_view name, std::uint32_t recordSize) {
+  return OpenFile(f, name, recordSize, g_fileMode);
+}
+
+int Rewrite(DosFile& f, std::string_view name, std::uint32_t recordSize) {
+  Release(f);
+  auto host = HostPath(name);
+  if (!host) return kFileNotFound;
+  int fd = ::open(host->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return OpenError(errno, *host);
+  Reopen(f, fd, name, recordSize, true);
+  return kOk;
+}
+
+int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize) {
+  Release(f);
+  auto host = HostPath(target);
+  if (!host) return kFileNotFound;
+  std::string dir = ParentOf(*host);
+  std::string base = host->substr(host->find_last_of('/') == std::string::npos ? 0 : host->find_last_of('/') + 1);
+  std::string temp = (dir == "/" ? "" : dir) + "/." + base + ".new-XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return OpenError(errno, temp);
+  Reopen(f, fd, target, recordSize, true);
+  f.newHostPath = temp;
+  f.targetHostPath = *host;
+  return kOk;
+}
+
+int CommitFile(DosFile& f) {
+  if (f.fd < 0 || f.newHostPath.empty()) return kFileNotOpen;
+  struct stat st {};
+  mode_t perms;
+  if (stat(f.targetHostPath.c_str(), &st) == 0) {
+    perms = st.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    perms = 0666 & ~mask;
+  }
+  int err = kOk;
+  if (fchmod(f.fd, perms) != 0 || fsync(f.fd) != 0) err = DosErrorFromErrno(errno, true);
+  if (::close(f.fd) != 0 && err == kOk) err = DosErrorFromErrno(errno, true);
+  f.fd = -1;
+  if (err == kOk && ::rename(f.newHostPath.c_str(), f.targetHostPath.c_str()) != 0)
+    err = DosErrorFromErrno(errno, true);
+  if (err != kOk) {
+    ::unlink(f.newHostPath.c_str());
+  } else {
+    int dirFd = ::open(ParentOf(f.targetHostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+      fsync(dirFd);
+      ::close(dirFd);
+    }
+  }
+  f.newHostPath.clear();
+  f.targetHostPath.clear();
+  return err;
+}
+
+void DiscardFile(DosFile& f) { Release(f); }
+
+void Seek(DosFile& f, std::uint64_t record) {
+  RequireOpen(f);
+  f.pos = record * f.recordSize;
+}
+
+std::uint64_t FilePos(const DosFile& f) { return f.pos / f.recordSize; }
+
+std::uint64_t FileSize(DosFile& f) {
+  RequireOpen(f);
+  return HostSize(f) / f.recordSize;
+}
+
+bool Eof(DosFile& f) {
+  RequireOpen(f);
+  // Bytes still buffered mean the end is not reached: no system call.
+  if (f.pos >= f.bufferStart && f.pos < f.bufferStart + f.bufferLength) return false;
+  return f.pos >= HostSize(f);
+}
+
+std::size_t ReadUpTo(DosFile& f, std::span<std::uint8_t> out) {
+  RequireOpen(f);
+  std::size_t done = 0;
+  while (done < out.size()) {
+    if (f.pos >= f.bufferStart && f.pos < f.bufferStart + f.bufferLength) {
+      std::size_t offset = static_cast<std::size_t>(f.pos - f.bufferStart);
+      std::size_t n = std::min(f.bufferLength - offset, out.size() - done);
+      std::memcpy(out.data() + done, f.buffer.data() + offset, n);
+      done += n;
+      f.pos += n;
+      continue;
+    }
+    if (f.buffer.size() < kBufferSize) f.buffer.resize(kBufferSize);
+    ssize_t n;
+    do {
+      n = ::pread(f.fd, f.buffer.data(), f.buffer.size(), static_cast<off_t>(f.pos));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) RunError(DosErrorFromErrno(errno) == kAccessDenied ? kAccessDenied : kDiskReadError, "reading " + f.name);
+    f.bufferStart = f.pos;
+    f.bufferLength = static_cast<std::size_t>(n);
+    if (n == 0) break;
+  }
+  return done;
+}
+
+bool TryRead(DosFile& f, std::span<std::uint8_t> out) { return ReadUpTo(f, out) == out.size(); }
+
+void Read(DosFile& f, std::span<std::uint8_t> record) {
+  if (!TryRead(f, record)) RunError(kDiskReadError, "reading " + f.name);
+}
+
+int TryWrite(DosFile& f, std::span<const std::uint8_t> bytes) {
+  if (f.fd < 0) return kFileNotOpen;
+  if (!f.writable) return kAccessDenied;
+  DropBuffer(f);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::pwrite(f.fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(f.pos));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? DosErrorFromErrno(errno, true) : kDiskWriteError;
+    done += static_cast<std::size_t>(n);
+    f.pos += static_cast<std::uint64_t>(n);
+  }
+  return kOk;
+}
+
+void WriteBytes(DosFile& f, std::span<const std::uint8_t> bytes) {
+  int err = TryWrite(f, bytes);
+  if (err != kOk) RunError(err == kAccessDenied || err == kFileNotOpen ? err : kDiskWriteError, "writing " + f.name);
+}
+
+void Write(DosFile& f, std::span<const std::uint8_t> record) { WriteBytes(f, record); }
+
+void Close(DosFile& f) {
+  if (f.fd < 0) RunError(kFileNotOpen, f.name.empty() ? std::string() : "on " + f.name);
+  int rc = ::close(f.fd);
+  int err = errno;
+  f.fd = -1;
+  if (!f.newHostPath.empty()) {
+    ::unlink(f.newHostPath.c_str());
+    f.newHostPath.clear();
+  }
+  if (rc != 0 && f.writable) RunError(DosErrorFromErrno(err, true), "writing " + f.name);
+}
+
+std::uint32_t FileStamp(DosFile& f) {
+  RequireOpen(f);
+  struct stat st {};
+  if (fstat(f.fd, &st) != 0) RunError(kDiskReadError, "reading " + f.name);
+  return PackDosStamp(LocalDateTime(st.st_mtime));
+}
+
+int Erase(std::string_view name) {
+  auto host = HostPath(name);
+  if (!host) return kFileNotFound;
+  struct stat st {};
+  if (lstat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
+  if (::unlink(host->c_str()) != 0) return OpenError(errno, *host);
+  return kOk;
+}
+
+}  // namespace platform

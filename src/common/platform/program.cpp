@@ -1,0 +1,110 @@
+#include "platform/program.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/dos_file.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::string> g_args;  // code page 437
+std::string* g_errorSink = nullptr;
+
+std::string RealProgramPath(const std::string& argv0) {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) return std::string(buf, static_cast<std::size_t>(n));
+  char resolved[PATH_MAX];
+  if (realpath(argv0.c_str(), resolved) != nullptr) return resolved;
+  return argv0;
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& args, void (*body)(), bool useRealPath) {
+  g_args.clear();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string a = args[i];
+    if (i == 0 && useRealPath) a = RealProgramPath(a);
+    g_args.push_back(Utf8ToCp437(a));
+  }
+  if (g_args.empty()) g_args.emplace_back();
+  SetFileMode(kModeReadWrite);
+  int code = 0;
+  try {
+    body();
+  } catch (const ProgramExit& e) {
+    code = e.code;
+  }
+  console::Finish();
+  SetFileMode(kModeReadWrite);
+  return code & 0xFF;
+}
+
+int RunMain(int argc, char** argv, void (*body)()) {
+  std::vector<std::string> args(argv, argv + argc);
+  return RunProgram(args, body, true);
+}
+
+int ParamCount() { return g_args.empty() ? 0 : static_cast<int>(g_args.size()) - 1; }
+
+std::string ParamStr(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= g_args.size()) return {};
+  return g_args[static_cast<std::size_t>(index)];
+}
+
+std::string GetEnv(std::string_view name) {
+  const char* v = std::getenv(std::string(name).c_str());
+  return v == nullptr ? std::string() : Utf8ToCp437(v);
+}
+
+void Halt(int code) {
+  console::Flush();
+  throw ProgramExit{code};
+}
+
+std::string_view ErrorText(int code) {
+  switch (code) {
+    case 2: return "file not found";
+    case 3: return "path not found";
+    case 4: return "too many open files";
+    case 5: return "file access denied";
+    case 100: return "disk read error";
+    case 101: return "disk write error";
+    case 102: return "file not assigned";
+    case 103: return "file not open";
+    case 104: return "file not open for input";
+    case 105: return "file not open for output";
+    default: return "input/output error";
+  }
+}
+
+void ErrorLine(std::string_view cp437) {
+  std::string line = Cp437ToUtf8(cp437);
+  line += '\n';
+  if (g_errorSink != nullptr) {
+    *g_errorSink += line;
+    return;
+  }
+  console::Flush();
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+void RunError(int code, std::string_view detail) {
+  std::string line = "Runtime error " + std::to_string(code) + ": " + std::string(ErrorText(code));
+  if (!detail.empty()) line += " " + std::string(detail);
+  ErrorLine(line);
+  Halt(code);
+}
+
+void CaptureErrors(std::string* sink) { g_errorSink = sink; }
+
+}  // namespace platform
