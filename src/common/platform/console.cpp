@@ -31,14 +31,13 @@ void Emit(std::string_view bytes) {
 
 }  // namespace
 
+bool AnsiWanted(bool isTerminal, const char* term, const char* noColor) {
+  return isTerminal && noColor == nullptr && !(term != nullptr && std::strcmp(term, "dumb") == 0);
+}
+
 bool UsesAnsi() {
   if (g_forced) return *g_forced;
-  if (!g_decided) {
-    const char* term = std::getenv("TERM");
-    bool on = isatty(STDOUT_FILENO) == 1 && std::getenv("NO_COLOR") == nullptr &&
-              !(term != nullptr && std::strcmp(term, "dumb") == 0);
-    g_decided = on;
-  }
+  if (!g_decided) g_decided = AnsiWanted(isatty(STDOUT_FILENO) == 1, std::getenv("TERM"), std::getenv("NO_COLOR"));
   return *g_decided;
 }
 

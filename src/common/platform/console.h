@@ -12,6 +12,8 @@ namespace platform::console {
 // when standard output is a terminal, TERM is not "dumb" and NO_COLOR is
 // not set.
 bool UsesAnsi();
+// The rule itself: a terminal, TERM not "dumb", NO_COLOR unset (nullptr).
+bool AnsiWanted(bool isTerminal, const char* term, const char* noColor);
 
 void Clear();
 void SetColor(int pcColor);  // the 16 PC text colours, foreground
