@@ -1,0 +1,58 @@
+// sidecar-inspect <kind> <file>: shows a record file of the mailer for a
+// person to read. Kinds: lastcall, history, folders.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "inspect.h"
+
+namespace {
+
+struct Kind {
+  std::string_view name;
+  std::string (*show)(std::string_view, inspect::ByteSpan);
+};
+
+constexpr Kind kKinds[] = {
+    {"lastcall", inspect::ShowLastCall},
+    {"history", inspect::ShowHistory},
+    {"folders", inspect::ShowFolders},
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: sidecar-inspect <kind> <file>\n"
+               "  lastcall  LastCall.IM, LastCall.nnn (84-byte record)\n"
+               "  history   Inbound.HIS, Inbound.nnn (102-byte records)\n"
+               "  folders   Folder.Cfg (122-byte records)\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return Usage();
+  const std::string_view kind = argv[1];
+  const std::string path = argv[2];
+  for (const Kind& k : kKinds) {
+    if (k.name != kind) continue;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "sidecar-inspect: cannot open %s\n", path.c_str());
+      return 1;
+    }
+    const std::vector<char> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+      std::fprintf(stderr, "sidecar-inspect: cannot read %s\n", path.c_str());
+      return 1;
+    }
+    const std::string text =
+        k.show(path, inspect::ByteSpan(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  return Usage();
+}
