@@ -1,0 +1,74 @@
+#include "callmark.h"
+
+#include "call_state.h"
+#include "frame.h"
+#include "platform/console.h"
+#include "platform/dos_error.h"
+#include "platform/dos_file.h"
+#include "platform/program.h"
+#include "readers.h"
+#include "sysconfig.h"
+
+namespace lastcall {
+namespace {
+
+// The mailer's system directory, from FD.Sys. The file is only read, so it
+// is opened for reading only.
+std::string ReadSystemDirectory() {
+  std::string imDir = frame::InterMailDir();
+  platform::DosFile fdSys;
+  if (platform::OpenFile(fdSys, imDir + "FD.Sys", 1, platform::kModeReadOnly) != platform::kOk)
+    frame::FatalNotFound(imDir, "FD.Sys");
+  std::string text = frame::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset);
+  platform::Close(fdSys);
+  return frame::AddBackslash(frame::Cut(text, 67));
+}
+
+void AppendInboundHistory(const CallState& state) {
+  InboundHistoryRecord record = HistoryRecordOf(state.Record, platform::Now());
+  std::string name = state.NodeNumber == 1 ? "Inbound.HIS" : "Inbound." + state.TaskExtension;
+  platform::DosFile file;
+  if (platform::Reset(file, state.SystemDirectory + name, kHistoryRecordSize) != platform::kOk)
+    frame::FatalNotFound(state.SystemDirectory, name);
+  // The count comes from the file's size, so a record always lands at the end.
+  platform::Seek(file, platform::FileSize(file));
+  platform::Write(file, Encode(record));
+  platform::Close(file);
+}
+
+}  // namespace
+
+void CallmarkMain() {
+  platform::console::Clear();
+  if (platform::ParamCount() < 2) ShowUsage();
+
+  CallState state;
+  state.SystemDirectory = ReadSystemDirectory();
+
+  platform::SetFileMode(platform::kModeReadOnly);
+  ParseNodeArgument(platform::ParamStr(1), state);
+  Reader reader = ReaderFor(frame::UpperCase(platform::ParamStr(2)));
+  if (reader == nullptr) ShowUsage();
+  reader(state);
+
+  std::string lastCallName = "LastCall." + state.TaskExtension;
+  platform::SetFileMode(platform::kModeReadWrite);
+  state.Record.CallTime = SecondsSince1970(state.CallerStamp);
+
+  platform::DosFile lastCall;
+  if (platform::Reset(lastCall, state.SystemDirectory + lastCallName, kLastCallRecordSize) != platform::kOk)
+    frame::FatalNotFound(state.SystemDirectory, lastCallName);
+  std::uint32_t lastCallStamp = platform::FileStamp(lastCall);
+  if (lastCallStamp > state.CallerStamp || state.Record.DetailA == 0) {
+    platform::Close(lastCall);
+    platform::Halt(0);
+  }
+  platform::Seek(lastCall, 0);
+  platform::Write(lastCall, Encode(state.Record));
+  platform::Close(lastCall);
+
+  if (frame::UpperCase(platform::ParamStr(3)) == "/HISTORY") AppendInboundHistory(state);
+  platform::Halt(0);
+}
+
+}  // namespace lastcall

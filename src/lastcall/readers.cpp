@@ -1,0 +1,188 @@
+#include "readers.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "frame.h"
+#include "platform/dos_error.h"
+#include "platform/dos_file.h"
+#include "platform/dos_search.h"
+#include "platform/program.h"
+
+namespace lastcall {
+namespace {
+
+std::uint16_t Word(std::span<const std::uint8_t> r, std::size_t at) {
+  return static_cast<std::uint16_t>(r[at] | (r[at + 1] << 8));
+}
+
+void FillRemoteAccess(std::span<const std::uint8_t> r, CallState& s) {
+  SetLeftAligned(s.Record.CallerName, CallerText(r, 1));
+  SetRightAligned(s.Record.CallerLocation, CallerText(r, 73));
+  s.Record.Line = r[0];
+  s.Record.DetailA = Word(r, 99);
+  s.Record.DetailB = Word(r, 101);
+  s.Record.DetailC = 0;
+}
+
+void FillSbbs(std::span<const std::uint8_t> r, CallState& s) {
+  SetLeftAligned(s.Record.CallerName, CallerText(r, 0));
+  SetRightAligned(s.Record.CallerLocation, CallerText(r, 72));
+  s.Record.Line = r[98];
+  s.Record.DetailA = Word(r, 100);
+  s.Record.DetailB = r[99];
+  s.Record.DetailC = 0;
+}
+
+void FillSuper(std::span<const std::uint8_t> r, CallState& s) {
+  FillSbbs(r, s);
+  SuperNumbers(CallerText(r, 102), s.Record.DetailB, s.Record.DetailC);
+}
+
+void FillTelegard(std::span<const std::uint8_t> r, CallState& s) {
+  SetLeftAligned(s.Record.CallerName, CallerText(r, 4));
+  SetRightAligned(s.Record.CallerLocation, CallerText(r, 43));
+  s.Record.Line = static_cast<std::uint16_t>(s.NodeNumber);
+  s.Record.DetailA = Word(r, 0);
+  s.Record.DetailB = Word(r, 41);
+  s.Record.DetailC = 0;
+}
+
+void FillWildCat(std::span<const std::uint8_t> r, CallState& s) {
+  SetLeftAligned(s.Record.CallerName, CallerText(r, 15));
+  SetRightAligned(s.Record.CallerLocation, CallerText(r, 41));
+  s.Record.Line = static_cast<std::uint16_t>(s.NodeNumber);
+  s.Record.DetailA = Word(r, 118);
+  s.Record.DetailB = Word(r, 152);
+  s.Record.DetailC = 0;
+}
+
+enum class Pick { LastOfNode, Last, First };
+
+// A caller file found through an environment variable.
+struct CallerFile {
+  const char* bbsName;
+  const char* variable;
+  const char* fileName;
+  std::uint32_t recordSize;
+  Pick pick;
+  void (*fill)(std::span<const std::uint8_t>, CallState&);
+};
+
+constexpr CallerFile kRemoteAccess{"Remote Access", "RA", "LastCall.BBS", 118, Pick::LastOfNode, FillRemoteAccess};
+constexpr CallerFile kSbbs{"SuperBBS", "SBBS", "Callers.BBS", 154, Pick::Last, FillSbbs};
+constexpr CallerFile kSuper{"SuperBBS", "SBBS", "Callers.BBS", 154, Pick::Last, FillSuper};
+constexpr CallerFile kTelegard{"Telegard", "TG", "LastOn.Dat", 74, Pick::First, FillTelegard};
+
+void ReadCallerFile(const CallerFile& source, CallState& state) {
+  state.BbsName = source.bbsName;
+  ShowBanner(state);
+  std::string dir = frame::AddBackslash(platform::GetEnv(source.variable));
+  platform::DosFile file;
+  if (platform::Reset(file, dir + source.fileName, source.recordSize) != platform::kOk)
+    frame::FatalNotFound(dir, source.fileName);
+
+  // The first read is always made: a file without a record is a read past
+  // its end.
+  std::vector<std::uint8_t> record(source.recordSize);
+  bool kept = false;
+  do {
+    platform::Read(file, record);
+    if (source.pick == Pick::LastOfNode) {
+      if (state.NodeNumber >= 0 && state.NodeNumber <= 255 && record[0] == state.NodeNumber)
+        source.fill(record, state);
+    } else {
+      kept = true;
+    }
+  } while (source.pick != Pick::First && !platform::Eof(file));
+
+  state.CallerStamp = platform::FileStamp(file);
+  platform::Close(file);
+  if (kept) source.fill(record, state);
+}
+
+// "MakeWild.Dat": through WCHOME, then the parent folder, then PATH.
+std::string FindMakeWild() {
+  const std::string name = "MakeWild.Dat";
+  std::string found = platform::FSearch(name, platform::GetEnv("WCHOME"), ';');
+  if (found.empty()) found = platform::FSearch(name, "..", ';');
+  if (found.empty()) found = platform::FSearch(name, platform::GetEnv("PATH"), ':');
+  if (found.empty()) frame::FatalNotFound("", name);
+  return platform::FExpand(found);
+}
+
+}  // namespace
+
+std::string_view CallerText(std::span<const std::uint8_t> record, std::size_t at) {
+  if (at >= record.size()) return {};
+  std::size_t length = std::min<std::size_t>({record[at], 30, record.size() - at - 1});
+  return std::string_view(reinterpret_cast<const char*>(record.data() + at + 1), length);
+}
+
+void SuperNumbers(std::string_view text, std::uint16_t& detailB, std::uint16_t& detailC) {
+  auto piece = [&](std::size_t from) -> std::uint8_t {
+    std::string_view p = from < text.size() ? text.substr(from, 2) : std::string_view();
+    return static_cast<std::uint8_t>(DecimalValue(p, true));
+  };
+  std::uint8_t a = piece(0), b = piece(3), c = piece(6);
+  detailB = static_cast<std::uint16_t>(a * 100 + b);
+  detailC = c;
+}
+
+void ReadRemoteAccessCaller(CallState& state) { ReadCallerFile(kRemoteAccess, state); }
+void ReadSbbsCaller(CallState& state) { ReadCallerFile(kSbbs, state); }
+void ReadSuperCaller(CallState& state) { ReadCallerFile(kSuper, state); }
+void ReadTelegardCaller(CallState& state) { ReadCallerFile(kTelegard, state); }
+
+void ReadWildCatCaller(CallState& state) {
+  state.BbsName = "WildCat!";
+  ShowBanner(state);
+  std::string makeWild = FindMakeWild();
+  platform::DosFile file;
+  if (platform::Reset(file, makeWild, 1) != platform::kOk) frame::FatalNotFound("", frame::Cut(makeWild, 67));
+  platform::Seek(file, 163);
+  std::uint8_t length = 0;
+  platform::Read(file, std::span<std::uint8_t>(&length, 1));
+  std::string text(length, '\0');
+  platform::Read(file, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(text.data()), text.size()));
+  platform::Close(file);
+  std::string wildCatDirectory = frame::AddBackslash(frame::Cut(text, 67));
+
+  if (platform::Reset(file, wildCatDirectory + "NodeInfo.Dat", 238) != platform::kOk)
+    frame::FatalNotFound(wildCatDirectory, "NodeInfo.Dat");
+  std::vector<std::uint8_t> record(238);
+  if (state.NodeNumber < 0) platform::RunError(platform::kDiskReadError, "reading " + file.name);
+  platform::Seek(file, static_cast<std::uint64_t>(state.NodeNumber));
+  platform::Read(file, record);
+  state.CallerStamp = platform::FileStamp(file);
+  platform::Close(file);
+  FillWildCat(record, state);
+}
+
+void SetIncomingFax(CallState& state) {
+  state.BbsName = "Incoming Fax";
+  ShowBanner(state);
+  state.CallerStamp = platform::NowStamp();
+  SetLeftAligned(state.Record.CallerName, "Inbound Fax");
+  state.Record.CallerLocation.fill(0);
+  state.Record.Line = 0;
+  state.Record.DetailA = static_cast<std::uint16_t>(state.NodeNumber);
+  state.Record.DetailB = static_cast<std::uint16_t>(state.NodeNumber);
+  state.Record.DetailC = 0;
+}
+
+Reader ReaderFor(std::string_view keyword) {
+  struct Entry {
+    std::string_view keyword;
+    Reader reader;
+  };
+  static constexpr Entry kModes[] = {
+      {"RA", ReadRemoteAccessCaller}, {"SBBS", ReadSbbsCaller},     {"SUPER", ReadSuperCaller},
+      {"WC", ReadWildCatCaller},      {"TG", ReadTelegardCaller},   {"FAX", SetIncomingFax},
+  };
+  for (const Entry& e : kModes)
+    if (e.keyword == keyword) return e.reader;
+  return nullptr;
+}
+
+}  // namespace lastcall

@@ -1,0 +1,29 @@
+// The readers of the BBS caller files, and the fax mode.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "call_state.h"
+
+namespace lastcall {
+
+void ReadRemoteAccessCaller(CallState& state);
+void ReadSbbsCaller(CallState& state);
+void ReadSuperCaller(CallState& state);
+void ReadWildCatCaller(CallState& state);
+void ReadTelegardCaller(CallState& state);
+void SetIncomingFax(CallState& state);
+
+// The reader for an upper-cased mode keyword, or nullptr.
+using Reader = void (*)(CallState&);
+Reader ReaderFor(std::string_view keyword);
+
+// The text at `at` of a record: its length byte, at most 30 characters,
+// never past the record.
+std::string_view CallerText(std::span<const std::uint8_t> record, std::size_t at);
+
+// The "SUPER" numbers from the text at 102: B = A * 100 + B, C.
+void SuperNumbers(std::string_view text, std::uint16_t& detailB, std::uint16_t& detailC);
+
+}  // namespace lastcall

@@ -1,0 +1,41 @@
+#include "call_state.h"
+#include "frame.h"
+#include "platform/console.h"
+#include "platform/program.h"
+
+namespace lastcall {
+
+namespace console = platform::console;
+
+void ShowUsage() {
+  console::SetColor(frame::kCyan);
+  console::WriteLine("Callmark \xF9 InterMail Last Caller Utility \xF9 " + std::string(frame::kVersion));
+  console::SetColor(frame::kBlue);
+  console::WriteLine(frame::NoticeLine());
+  console::WriteLine();
+  console::WriteLine();
+  console::SetColor(frame::kGreen);
+  console::WriteLine("     Command Line:");
+  console::WriteLine();
+  console::WriteLine("          Callmark #node bbsmode [/History]");
+  console::WriteLine();
+  console::WriteLine("     Examples:");
+  console::WriteLine();
+  console::WriteLine("          Callmark #1 RA /History");
+  console::WriteLine("          Callmark #5 WC");
+  platform::Halt(0);
+}
+
+void ShowBanner(const CallState& state) {
+  console::SetColor(frame::kCyan);
+  console::WriteLine("Callmark \xF9 InterMail/" + state.BbsName + " Last Caller Utility \xF9 " +
+                     std::string(frame::kVersion));
+  console::SetColor(frame::kBlue);
+  console::WriteLine(frame::NoticeLine());
+  console::WriteLine();
+  console::SetColor(frame::kYellow);
+  console::WriteLine("     Updating InterMail's LastCall file");
+  console::WriteLine();
+}
+
+}  // namespace lastcall

@@ -1,0 +1,173 @@
+#include "platform/dos_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/dos_time.h"
+#include "support/byte_writer.h"
+#include "support/run_until_halt.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testsupport::Bytes;
+using testsupport::TempDir;
+
+std::span<const std::uint8_t> AsBytes(std::string_view s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+bool RunningAsRoot() { return geteuid() == 0; }
+
+TEST(DosFile, RecordsReadWriteSeekAndWholeRecordSize) {
+  TempDir dir;
+  testsupport::WriteFile(dir / "r.dat", "AAAABBBBCC");  // two records and a partial one
+  platform::DosFile f;
+  ASSERT_EQ(platform::Reset(f, dir.str() + "/r.dat", 4), 0);
+  EXPECT_EQ(platform::FileSize(f), 2u);
+  std::uint8_t rec[4];
+  platform::Seek(f, 1);
+  platform::Read(f, rec);
+  EXPECT_EQ(std::string(rec, rec + 4), "BBBB");
+  EXPECT_FALSE(platform::Eof(f));  // the partial record is still there
+  platform::Seek(f, 0);
+  platform::Write(f, AsBytes("XXXX"));
+  EXPECT_EQ(platform::FilePos(f), 1u);
+  platform::Close(f);
+  EXPECT_EQ(testsupport::ReadFile(dir / "r.dat"), "XXXXBBBBCC");
+}
+
+TEST(DosFile, ReadPastTheEndIsRuntimeError100) {
+  TempDir dir;
+  testsupport::WriteFile(dir / "short.dat", "AB");
+  platform::DosFile f;
+  ASSERT_EQ(platform::Reset(f, dir.str() + "/short.dat", 4), 0);
+  auto e = testsupport::RunUntilHalt([&] {
+    std::uint8_t rec[4];
+    platform::Read(f, rec);
+  });
+  EXPECT_TRUE(e.halted);
+  EXPECT_EQ(e.code, 100);
+  EXPECT_EQ(e.errors, "Runtime error 100: disk read error reading " + dir.str() + "/short.dat\n");
+}
+
+TEST(DosFile, OpenErrorsAreReturnedNotStopped) {
+  TempDir dir;
+  platform::DosFile f;
+  EXPECT_EQ(platform::Reset(f, dir.str() + "/none.dat", 1), 2);
+  EXPECT_EQ(platform::Reset(f, dir.str() + "/nodir/none.dat", 1), 3);
+  EXPECT_EQ(platform::Reset(f, dir.str(), 1), 5);  // a folder is no file
+}
+
+TEST(DosFile, OpenModes) {
+  TempDir dir;
+  testsupport::WriteFile(dir / "ro.dat", "data");
+  chmod((dir / "ro.dat").c_str(), 0444);
+  platform::DosFile f;
+  // Read only, deny none: a file the user may only read opens.
+  ASSERT_EQ(platform::OpenFile(f, dir.str() + "/ro.dat", 1, platform::kModeReadOnly), 0);
+  EXPECT_EQ(platform::TryWrite(f, AsBytes("x")), 5);
+  platform::Close(f);
+  if (!RunningAsRoot()) {
+    EXPECT_EQ(platform::OpenFile(f, dir.str() + "/ro.dat", 1, platform::kModeReadWrite), 5);
+  }
+
+  // Reset follows the program's current mode.
+  platform::SetFileMode(platform::kModeReadOnly);
+  ASSERT_EQ(platform::Reset(f, dir.str() + "/ro.dat", 1), 0);
+  EXPECT_FALSE(f.writable);
+  platform::SetFileMode(platform::kModeReadWrite);
+}
+
+TEST(DosFile, ReadsAreBufferedAcrossRecords) {
+  TempDir dir;
+  Bytes b;
+  for (int i = 0; i < 5000; ++i) b.U16(static_cast<std::size_t>(i) * 2, static_cast<std::uint16_t>(i));
+  testsupport::WriteFile(dir / "n.dat", b);
+  platform::DosFile f;
+  ASSERT_EQ(platform::Reset(f, dir.str() + "/n.dat", 2), 0);
+  int count = 0;
+  do {
+    std::uint8_t rec[2];
+    platform::Read(f, rec);
+    ASSERT_EQ(rec[0] | (rec[1] << 8), count);
+    ++count;
+  } while (!platform::Eof(f));
+  EXPECT_EQ(count, 5000);
+}
+
+TEST(DosFile, ReadUpToReportsWhatArrived) {
+  TempDir dir;
+  testsupport::WriteFile(dir / "b.dat", "12345");
+  platform::DosFile f;
+  ASSERT_EQ(platform::Reset(f, dir.str() + "/b.dat", 1), 0);
+  std::uint8_t buf[10];
+  EXPECT_EQ(platform::ReadUpTo(f, buf), 5u);
+  EXPECT_EQ(platform::ReadUpTo(f, buf), 0u);
+  platform::Seek(f, 3);
+  EXPECT_FALSE(platform::TryRead(f, std::span<std::uint8_t>(buf, 3)));
+}
+
+TEST(DosFile, NewFileBesideIsRenamedOverTheTargetKeepingNameAndPermissions) {
+  TempDir dir;
+  testsupport::WriteFile(dir / "FOLDER.CFG", "old");
+  chmod((dir / "FOLDER.CFG").c_str(), 0640);
+  platform::DosFile f;
+  ASSERT_EQ(platform::RewriteBeside(f, dir.str() + "/Folder.Cfg", 1), 0);
+  platform::WriteBytes(f, AsBytes("new contents"));
+  EXPECT_EQ(testsupport::ReadFile(dir / "FOLDER.CFG"), "old");  // untouched until committed
+  ASSERT_EQ(platform::CommitFile(f), 0);
+  EXPECT_EQ(testsupport::ReadFile(dir / "FOLDER.CFG"), "new contents");
+  struct stat st {};
+  stat((dir / "FOLDER.CFG").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(DosFile, DiscardedNewFileLeavesTheTargetAndNoTrace) {
+  TempDir dir;
+  testsupport::WriteFile(dir / "Folder.Cfg", "old");
+  {
+    platform::DosFile f;
+    ASSERT_EQ(platform::RewriteBeside(f, dir.str() + "/Folder.Cfg", 1), 0);
+    platform::WriteBytes(f, AsBytes("half"));
+    platform::DiscardFile(f);
+  }
+  {
+    platform::DosFile f;  // dropped without a commit
+    ASSERT_EQ(platform::RewriteBeside(f, dir.str() + "/Folder.Cfg", 1), 0);
+  }
+  EXPECT_EQ(testsupport::ReadFile(dir / "Folder.Cfg"), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(DosFile, StampIsTheModificationTimeInLocalTime) {
+  TempDir dir;
+  testsupport::ScopedEnv tz("TZ", "UTC");
+  tzset();
+  testsupport::WriteFile(dir / "s.dat", "x");
+  // 15 June 1993 14:30:23 UTC: seconds are kept in 2-second steps.
+  struct timespec times[2] = {{740154623, 0}, {740154623, 0}};
+  utimensat(AT_FDCWD, (dir / "s.dat").c_str(), times, 0);
+  platform::DosFile f;
+  ASSERT_EQ(platform::Reset(f, dir.str() + "/s.dat", 1), 0);
+  std::uint32_t stamp = platform::FileStamp(f);
+  EXPECT_EQ(stamp >> 16, (13u << 9) | (6u << 5) | 15u);
+  EXPECT_EQ(stamp & 0xFFFF, (14u << 11) | (30u << 5) | 11u);
+  testsupport::ScopedEnv tz2("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");  // summer time: two hours ahead
+  tzset();
+  EXPECT_EQ((platform::FileStamp(f) & 0xFFFF) >> 11, 16u);
+}
+
+TEST(DosFile, EraseRemovesAFile) {
+  TempDir dir;
+  testsupport::WriteFile(dir / "Quillbox.Dat", "x");
+  EXPECT_EQ(platform::Erase(dir.str() + "/QUILLBOX.DAT"), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "Quillbox.Dat"));
+  EXPECT_EQ(platform::Erase(dir.str() + "/QUILLBOX.DAT"), 2);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include "frame.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "platform/dos_time.h"
+#include "support/byte_writer.h"
+#include "support/run_until_halt.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testsupport::ScopedEnv;
+using testsupport::TempDir;
+
+TEST(Frame, AddBackslash) {
+  std::string seventy(70, 'D');
+  std::string sixtySix(66, 'D');
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"C:\\IM", "C:\\IM\\"}, {"C:\\IM\\", "C:\\IM\\"}, {"", ""}, {seventy, seventy.substr(0, 67)},
+      {sixtySix, sixtySix + "\\"}, {"C:", "C:\\"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(frame::AddBackslash(c.in), c.out) << c.in;
+}
+
+TEST(Frame, InterMailDirFromIm) {
+  {
+    ScopedEnv im("IM", "C:\\IM");
+    EXPECT_EQ(frame::InterMailDir(), "C:\\IM\\");
+  }
+  {
+    ScopedEnv im("IM", nullptr);
+    EXPECT_EQ(frame::InterMailDir(), "");
+  }
+  {
+    ScopedEnv im("IM", std::string(80, 'x').c_str());
+    EXPECT_EQ(frame::InterMailDir(), std::string(67, 'x'));
+  }
+}
+
+TEST(Frame, FileExistsForFilesFoldersHiddenFilesAndPatterns) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "Folder");
+  testsupport::WriteFile(dir / ".hidden", "x");
+  testsupport::WriteFile(dir / "Quillbox.Dat", "x");
+  EXPECT_TRUE(frame::FileExists(dir.str() + "/QUILLBOX.DAT"));
+  EXPECT_TRUE(frame::FileExists(dir.str() + "/folder"));
+  EXPECT_TRUE(frame::FileExists(dir.str() + "/.hidden"));
+  EXPECT_TRUE(frame::FileExists(dir.str() + "/*.DAT"));
+  EXPECT_FALSE(frame::FileExists(dir.str() + "/*.ZIP"));
+  EXPECT_FALSE(frame::FileExists(dir.str() + "/none/x"));
+}
+
+TEST(Frame, ReadSysConfigTextIsBoundedAndStopsAtZero) {
+  TempDir dir;
+  testsupport::Bytes b(9406 + 71 + 10, 'Z');
+  b.U8(100, 0);
+  b.Z(200, "C:\\IM\\SYSTEM\\", 71);
+  testsupport::WriteFile(dir / "FD.Sys", b);
+  platform::DosFile f;
+  ASSERT_EQ(platform::Reset(f, dir.str() + "/FD.Sys", 1), 0);
+  EXPECT_EQ(frame::ReadSysConfigText(f, 100), "");
+  EXPECT_EQ(frame::ReadSysConfigText(f, 200), "C:\\IM\\SYSTEM\\");
+  EXPECT_EQ(frame::ReadSysConfigText(f, 9406), std::string(71, 'Z'));
+  auto e = testsupport::RunUntilHalt([&] { frame::ReadSysConfigText(f, 9406 + 71 + 5); });
+  EXPECT_EQ(e.code, 100);
+}
+
+TEST(Frame, LongDateText) {
+  ScopedEnv tz("TZ", "UTC");
+  tzset();
+  platform::SetClockForTest(std::time_t{731030400});  // 2 March 1993
+  EXPECT_EQ(frame::LongDateText(), "Tuesday March 2, 1993");
+  platform::SetClockForTest(std::time_t{1798156800});  // 25 December 2026
+  EXPECT_EQ(frame::LongDateText(), "Friday December 25, 2026");
+  platform::SetClockForTest(std::nullopt);
+}
+
+TEST(Frame, FatalNotFoundShowsTheNameAndEndsWithOne) {
+  std::string out;
+  platform::console::ForceAnsi(false);
+  platform::console::CaptureTo(&out);
+  auto e = testsupport::RunUntilHalt([] { frame::FatalNotFound("", "C:\\IM\\REQ.LST"); });
+  auto e2 = testsupport::RunUntilHalt([] { frame::FatalNotFound("C:\\IM\\", "FD.Sys"); });
+  platform::console::CaptureTo(nullptr);
+  EXPECT_EQ(e.code, 1);
+  EXPECT_EQ(e2.code, 1);
+  EXPECT_EQ(out, "     C:\\IM\\REQ.LST Not Found!\n     C:\\IM\\FD.Sys Not Found!\n");
+}
+
+TEST(Frame, StartupScreen) {
+  std::string out;
+  platform::console::ForceAnsi(false);
+  platform::console::CaptureTo(&out);
+  frame::ShowStartupScreen("Scrivane \xF9 Title \xF9 v .90");
+  platform::console::CaptureTo(nullptr);
+  EXPECT_EQ(out, "Scrivane ∙ Title ∙ v .90\n" + std::string(frame::NoticeLine()) + "\n\n");
+}
+
+TEST(Frame, CaseOfAToZOnly) {
+  EXPECT_EQ(frame::UpperCase("abc\x84z"), "ABC\x84Z");
+  EXPECT_EQ(frame::LowerCase("ABC\x8EZ"), "abc\x8Ez");
+}
+
+}  // namespace

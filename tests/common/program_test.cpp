@@ -1,0 +1,54 @@
+#include "platform/program.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string g_seen;
+
+void ShowArguments() {
+  g_seen = std::to_string(platform::ParamCount());
+  for (int i = 1; i <= 3; ++i) g_seen += "|" + platform::ParamStr(i);
+  platform::Halt(7);
+}
+
+TEST(Program, ArgumentsArriveInCodePage437AndAbsentOnesAreEmpty) {
+  int code = platform::RunProgram({"prog", "K\xC3\xB6ln", "\xE6\x97\xA5"}, ShowArguments, false);
+  EXPECT_EQ(code, 7);
+  EXPECT_EQ(g_seen, "2|K\x94ln|?|");
+}
+
+void Returns() {}
+void StopsWith100() { platform::RunError(100, "reading FD.Sys"); }
+void Exits300() { platform::Halt(300); }
+
+TEST(Program, ExitCodes) {
+  std::string errors;
+  platform::CaptureErrors(&errors);
+  EXPECT_EQ(platform::RunProgram({"prog"}, Returns, false), 0);
+  EXPECT_EQ(platform::RunProgram({"prog"}, StopsWith100, false), 100);
+  EXPECT_EQ(platform::RunProgram({"prog"}, Exits300, false), 300 & 0xFF);
+  platform::CaptureErrors(nullptr);
+  EXPECT_EQ(errors, "Runtime error 100: disk read error reading FD.Sys\n");
+}
+
+void ShowProgramPath() { g_seen = platform::ParamStr(0); }
+
+TEST(Program, ArgumentZeroIsTheRealPathOfTheExecutable) {
+  platform::RunProgram({"whatever"}, ShowProgramPath, true);
+  ASSERT_FALSE(g_seen.empty());
+  EXPECT_EQ(g_seen[0], '/');
+  EXPECT_NE(g_seen.find("platform_test"), std::string::npos);
+}
+
+TEST(Program, EnvironmentInCodePage437) {
+  testsupport::ScopedEnv v("SIDECAR_TEST_VALUE", "C:\\M\xC3\xBCll");
+  EXPECT_EQ(platform::GetEnv("SIDECAR_TEST_VALUE"), "C:\\M\x81ll");
+  testsupport::ScopedEnv unset("SIDECAR_TEST_UNSET", nullptr);
+  EXPECT_EQ(platform::GetEnv("SIDECAR_TEST_UNSET"), "");
+}
+
+}  // namespace
