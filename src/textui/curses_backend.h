@@ -1,0 +1,35 @@
+// The terminal backend: ncursesw draws the cells at the top-left of the
+// terminal and reads its keys.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "textui/backend.h"
+
+namespace textui {
+
+struct CursesState;
+
+struct CursesBackend final : Backend {
+  CursesBackend();
+  ~CursesBackend();
+  CursesBackend(const CursesBackend&) = delete;
+  CursesBackend& operator=(const CursesBackend&) = delete;
+
+  // Takes over the terminal (done by the first Present or ReadKey too).
+  // False, with the reason in `failure`, when there is no terminal to drive.
+  bool Start();
+  void Present(const Screen& screen) override;
+  std::optional<int> ReadKey(int timeoutMs) override;
+  void End() override;
+
+  std::string failure;
+  std::unique_ptr<CursesState> state;
+};
+
+// The line shown while the terminal is smaller than 80 x 25.
+std::string TooSmallMessage(int columns, int rows);
+
+}  // namespace textui

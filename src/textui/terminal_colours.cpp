@@ -1,0 +1,58 @@
+#include "textui/terminal_colours.h"
+
+#include "textui/screen.h"
+
+namespace textui {
+namespace {
+
+// PC colour 0..7 to the terminal's colour of the same look.
+constexpr int kTerminalOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+}  // namespace
+
+ColourMode ChooseColourMode(bool hasColours, int colours, int pairs) {
+  if (!hasColours) return ColourMode::kMono;
+  if (colours >= 16 && pairs >= 129) return ColourMode::kSixteen;
+  if (colours >= 8 && pairs >= 64) return ColourMode::kEight;
+  return ColourMode::kMono;
+}
+
+int TerminalColourOf(int pcColour) { return kTerminalOf[pcColour & 7] + (pcColour & 8); }
+
+TerminalAttr TerminalAttrOf(std::uint8_t attr, ColourMode mode) {
+  int fg = Foreground(attr);
+  int bg = Background(attr);
+  switch (mode) {
+    case ColourMode::kSixteen:
+      return {static_cast<short>(1 + bg * 16 + fg), false, false};
+    case ColourMode::kEight:
+      // Numbered so that light grey on black is pair 0, the terminal's
+      // default pair, which leaves 63 pairs for the rest.
+      return {static_cast<short>(bg * 8 + (7 - (fg & 7))), fg >= 8, false};
+    case ColourMode::kMono:
+      break;
+  }
+  return {0, fg >= 8, bg != 0};
+}
+
+PairColours ColoursOfPair(short pair, ColourMode mode) {
+  if (mode == ColourMode::kSixteen) {
+    int fg = (pair - 1) % 16;
+    int bg = (pair - 1) / 16;
+    return {static_cast<short>(TerminalColourOf(fg)), static_cast<short>(TerminalColourOf(bg))};
+  }
+  int fg = 7 - pair % 8;
+  int bg = pair / 8;
+  return {static_cast<short>(TerminalColourOf(fg)), static_cast<short>(TerminalColourOf(bg))};
+}
+
+int PairCount(ColourMode mode) {
+  switch (mode) {
+    case ColourMode::kSixteen: return 128;
+    case ColourMode::kEight: return 63;
+    case ColourMode::kMono: break;
+  }
+  return 0;
+}
+
+}  // namespace textui
