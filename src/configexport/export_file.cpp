@@ -1,0 +1,34 @@
+#include "export_file.h"
+
+#include "platform/dos_error.h"
+#include "platform/program.h"
+
+namespace configexport {
+
+void CreateExport(ExportFile& out, std::string_view name) {
+  out.name = std::string(name);
+  int err = platform::CreateTextBeside(out.text, name);
+  if (err != platform::kOk) platform::RunError(err, "creating " + out.name);
+}
+
+void WriteLine(ExportFile& out, std::string_view line) {
+  int err = platform::TryWriteText(out.text, line);
+  if (err == platform::kOk) err = platform::TryWriteText(out.text, "\r\n");
+  if (err != platform::kOk) AbandonExport(out, err, "writing " + out.name);
+}
+
+void WriteLines(ExportFile& out, const Lines& lines) {
+  for (const std::string& line : lines) WriteLine(out, line);
+}
+
+void AbandonExport(ExportFile& out, int code, std::string_view detail) {
+  platform::DiscardFile(out.text.file);
+  platform::RunError(code, detail);
+}
+
+void FinishExport(ExportFile& out) {
+  int err = platform::CommitText(out.text);
+  if (err != platform::kOk) platform::RunError(err, "writing " + out.name);
+}
+
+}  // namespace configexport

@@ -1,0 +1,36 @@
+#include "scrivane.h"
+
+#include "export_file.h"
+#include "frame.h"
+#include "sections.h"
+#include "sysconfig.h"
+#include "task_export.h"
+#include "task_records.h"
+
+namespace configexport {
+
+void ScrivaneMain() {
+  frame::ShowStartupScreen(kTitle);
+  const std::string interMailDir = frame::InterMailDir();
+  // Read whole (read access, deny none) before the export is begun, so a
+  // missing or short FD.Sys leaves IntrMail.TCF untouched.
+  const sysconfig::SysConfig config = sysconfig::LoadSysConfig(interMailDir, /*restoreCursorOnFailure=*/true);
+
+  ExportFile out;
+  CreateExport(out, interMailDir + "IntrMail.TCF");
+  Lines lines;
+  AppendHeader(lines, frame::LongDateText());
+  AppendMailerSection(lines, config);
+  AppendEditorSection(lines, config);
+  AppendSharedSection(lines, config);
+  AppendTerminalSection(lines, config);
+  AppendPrinterSection(lines, config);
+  WriteLines(out, lines);
+
+  const std::string taskDirectory = TaskDirectory(config);
+  for (unsigned task = 1; task <= kTaskCount; ++task) ExportMailerTask(out, taskDirectory, task);
+  for (unsigned task = 1; task <= kTaskCount; ++task) ExportModemTask(out, taskDirectory, task);
+  FinishExport(out);
+}
+
+}  // namespace configexport

@@ -1,0 +1,63 @@
+#include "task_export.h"
+
+#include <array>
+#include <cstdint>
+
+#include "frame.h"
+#include "platform/dos_error.h"
+#include "platform/dos_file.h"
+#include "task_records.h"
+
+namespace configexport {
+namespace {
+
+// The per-task files are only read, so they are opened for reading alone:
+// a file the mailer's account owns, or one on a read-only share, exports.
+void OpenTaskFile(ExportFile& out, platform::DosFile& file, const std::string& name) {
+  int err = platform::OpenFile(file, name, 1, platform::kModeReadOnly);
+  if (err != platform::kOk) AbandonExport(out, err, "opening " + name);
+}
+
+}  // namespace
+
+void ExportMailerTask(ExportFile& out, const std::string& taskDirectory, unsigned task) {
+  std::string name = taskDirectory + TaskFileName("Mailer.", task);
+  if (!frame::FileExists(name)) return;
+  platform::DosFile file;
+  OpenTaskFile(out, file, name);
+  std::array<std::uint8_t, kMailerTaskSize> bytes{};
+  if (!platform::TryRead(file, bytes)) AbandonExport(out, platform::kDiskReadError, "reading " + name);
+  platform::Close(file);
+  Lines lines;
+  AppendMailerTaskSection(lines, task, *ParseMailerTask(bytes));
+  WriteLines(out, lines);
+}
+
+void ExportModemTask(ExportFile& out, const std::string& taskDirectory, unsigned task) {
+  std::string name = taskDirectory + TaskFileName("Modem.", task);
+  if (!frame::FileExists(name)) return;
+  platform::DosFile file;
+  OpenTaskFile(out, file, name);
+  std::array<std::uint8_t, kModemTaskSize> block{};
+  std::size_t got = platform::ReadUpTo(file, block);
+  ModemTaskConfig modem = ParseModemTask(std::span<const std::uint8_t>(block.data(), got));
+  Lines lines;
+  AppendModemTaskSection(lines, task, modem);
+  WriteLines(out, lines);
+
+  // The count is trusted for the number of lines, never for the reading:
+  // once the file ends, the remaining records are all zeros.
+  bool atEnd = got < block.size();
+  for (unsigned k = 1; k <= modem.ConnectStringCount; ++k) {
+    std::array<std::uint8_t, kConnectStringSize> record{};
+    got = 0;
+    if (!atEnd) {
+      got = platform::ReadUpTo(file, record);
+      atEnd = got < record.size();
+    }
+    WriteLine(out, ConnectStringLine(ParseConnectString(std::span<const std::uint8_t>(record.data(), got))));
+  }
+  platform::Close(file);
+}
+
+}  // namespace configexport
