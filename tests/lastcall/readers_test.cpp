@@ -1,0 +1,142 @@
+// The BBS caller-file readers: which record, which fields.
+#include <gtest/gtest.h>
+
+#include "callmark_fixture.h"
+#include "readers.h"
+
+namespace {
+
+using namespace testsupport;
+
+Bytes SbbsRecord(const std::string& name, const std::string& location, std::uint8_t line, std::uint8_t b,
+                 std::uint16_t a, const std::string& numbers) {
+  Bytes r(154, 0x44);
+  r.P(0, name).P(72, location).U8(98, line).U8(99, b).U16(100, a).P(102, numbers);
+  return r;
+}
+
+void WriteSbbs(CallmarkSystem& s, const std::vector<Bytes>& records) {
+  Bytes all;
+  for (const Bytes& r : records) all.Append(r);
+  WriteFile(s.root / "SBBS/Callers.BBS", all);
+  SetModified(s.root / "SBBS/Callers.BBS", kCallerTime);
+}
+
+TEST(Readers, SbbsTakesTheLastRecordWhateverTheNode) {
+  CallmarkSystem s;
+  WriteSbbs(s, {SbbsRecord("First", "A", 1, 5, 100, ""), SbbsRecord("Last", "Hamburg", 3, 6, 200, "12:34:56")});
+  EXPECT_EQ(s.Run({"#5", "SBBS"}), 0);
+  EXPECT_EQ(ReadFile(s.Sys("LastCall.005")), LastCallBytes("Last", "Hamburg", 3, 200, 6, 0, 740154622).Str());
+  EXPECT_NE(s.out.find("InterMail/SuperBBS Last Caller"), std::string::npos);
+}
+
+TEST(Readers, SuperTakesDetailsFromTheTextAt102) {
+  CallmarkSystem s;
+  WriteSbbs(s, {SbbsRecord("Last", "Hamburg", 3, 6, 200, "12:34:56")});
+  EXPECT_EQ(s.Run({"#1", "super"}), 0);
+  EXPECT_EQ(ReadFile(s.Sys("LastCall.IM")), LastCallBytes("Last", "Hamburg", 3, 200, 1234, 56, 740154622).Str());
+}
+
+TEST(Readers, SuperNumbers) {
+  struct Case {
+    const char* text;
+    std::uint16_t b, c;
+  } cases[] = {
+      {"12:34:56", 1234, 56}, {"12-34", 1234, 0}, {"", 0, 0},        {" 1: 2: 3", 102, 3},
+      {"ab:34:56", 34, 56},   {"99x99x99", 9999, 99}, {"-1:00:00", 255 * 100, 0}, {"1", 100, 0},
+  };
+  for (const Case& c : cases) {
+    std::uint16_t b = 1, cc = 1;
+    lastcall::SuperNumbers(c.text, b, cc);
+    EXPECT_EQ(b, c.b) << c.text;
+    EXPECT_EQ(cc, c.c) << c.text;
+  }
+}
+
+TEST(Readers, TelegardTakesTheFirstRecordAndTheNodeAsLine) {
+  CallmarkSystem s;
+  Bytes recs = Bytes(74, 0).U16(0, 31).P(4, "Tess First").P(43, "Leeds").U16(41, 9);
+  recs.Append(Bytes(74, 0).U16(0, 32).P(4, "Tom Second"));
+  WriteFile(s.root / "TG/LastOn.Dat", recs);
+  SetModified(s.root / "TG/LastOn.Dat", kCallerTime);
+  EXPECT_EQ(s.Run({"#2", "TG"}), 0);
+  // The location text at 43 overlaps the word at 41 only in the record's own layout.
+  Bytes rec = Bytes(74, 0).U16(0, 31).P(4, "Tess First").P(43, "Leeds").U16(41, 9);
+  std::uint16_t detailB = static_cast<std::uint16_t>(rec.data[41] | (rec.data[42] << 8));
+  EXPECT_EQ(ReadFile(s.Sys("LastCall.002")), LastCallBytes("Tess First", "Leeds", 2, 31, detailB, 0, 740154622).Str());
+}
+
+Bytes NodeInfo(int count) {
+  Bytes all;
+  for (int n = 0; n < count; ++n) {
+    Bytes r(238, 0x55);
+    r.P(15, "Node " + std::to_string(n)).P(41, "Town " + std::to_string(n));
+    r.U16(118, static_cast<std::uint16_t>(100 + n)).U16(152, static_cast<std::uint16_t>(200 + n));
+    all.Append(r);
+  }
+  return all;
+}
+
+TEST(Readers, WildCatTakesRecordNodeNumberFromTheDirectoryInMakeWild) {
+  CallmarkSystem s;
+  WriteFile(s.root / "WC/MakeWild.Dat", Bytes(300, 0x66).P(163, "C:\\WC\\DATA"));
+  WriteFile(s.root / "WC/DATA/NodeInfo.Dat", NodeInfo(3));
+  SetModified(s.root / "WC/DATA/NodeInfo.Dat", kCallerTime);
+  ASSERT_EQ(s.Run({"#2", "WC"}), 0) << s.out;
+  EXPECT_EQ(ReadFile(s.Sys("LastCall.002")), LastCallBytes("Node 2", "Town 2", 2, 102, 202, 0, 740154622).Str());
+  EXPECT_NE(s.out.find("InterMail/WildCat! Last Caller"), std::string::npos);
+}
+
+TEST(Readers, WildCatNodeZeroIsTheFirstRecord) {
+  CallmarkSystem s;
+  WriteFile(s.root / "WC/MakeWild.Dat", Bytes(300, 0x66).P(163, "C:\\WC"));
+  WriteFile(s.root / "WC/NodeInfo.Dat", NodeInfo(3));
+  SetModified(s.root / "WC/NodeInfo.Dat", kCallerTime);
+  WriteFile(s.Sys("LastCall.000"), Bytes(84, 0xEE));
+  SetModified(s.Sys("LastCall.000"), kOldTime);
+  ASSERT_EQ(s.Run({"#0", "WC"}), 0) << s.out;
+  EXPECT_EQ(ReadFile(s.Sys("LastCall.000")), LastCallBytes("Node 0", "Town 0", 0, 100, 200, 0, 740154622).Str());
+}
+
+TEST(Readers, MakeWildFoundInTheParentWhenWchomeIsUnset) {
+  CallmarkSystem s;
+  ScopedEnv noHome("WCHOME", nullptr);
+  ScopedEnv path("PATH", "/nonexistent");
+  WriteFile(s.root / "BBS/MakeWild.Dat", Bytes(300, 0).P(163, "C:\\BBS\\"));
+  WriteFile(s.root / "BBS/NodeInfo.Dat", NodeInfo(2));
+  SetModified(s.root / "BBS/NodeInfo.Dat", kCallerTime);
+  std::filesystem::create_directories(s.root / "BBS/NODE1");
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(s.root / "BBS/NODE1");
+  int code = s.Run({"#1", "WC"});
+  std::filesystem::current_path(previous);
+  ASSERT_EQ(code, 0) << s.out;
+  EXPECT_EQ(ReadFile(s.Sys("LastCall.IM")), LastCallBytes("Node 1", "Town 1", 1, 101, 201, 0, 740154622).Str());
+}
+
+TEST(Readers, MakeWildFoundThroughPathElseNotFound) {
+  CallmarkSystem s;
+  ScopedEnv noHome("WCHOME", nullptr);
+  WriteFile(s.root / "bin/MAKEWILD.DAT", Bytes(300, 0).P(163, "C:\\WC"));
+  WriteFile(s.root / "WC/NodeInfo.Dat", NodeInfo(2));
+  SetModified(s.root / "WC/NodeInfo.Dat", kCallerTime);
+  {
+    ScopedEnv path("PATH", "/nonexistent:" + s.root.str() + "/bin");
+    EXPECT_EQ(s.Run({"#1", "WC"}), 0) << s.out;
+    EXPECT_EQ(ReadFile(s.Sys("LastCall.IM")).substr(1, 6), "Node 1");
+  }
+  ScopedEnv path("PATH", "/nonexistent");
+  EXPECT_EQ(s.Run({"#1", "WC"}), 1);
+  EXPECT_NE(s.out.find("     MakeWild.Dat Not Found!\n"), std::string::npos);
+}
+
+TEST(Readers, CallerTextIsCutAtThirtyAndAtTheRecord) {
+  Bytes r(40, 'x');
+  r.U8(0, 35);
+  EXPECT_EQ(lastcall::CallerText(r.data, 0).size(), 30u);
+  r.U8(20, 200);
+  EXPECT_EQ(lastcall::CallerText(r.data, 20).size(), 19u);  // never past the record
+  EXPECT_EQ(lastcall::CallerText(r.data, 39).size(), 0u);
+}
+
+}  // namespace
