@@ -1,0 +1,58 @@
+#include "grabwise.h"
+
+#include "frame.h"
+#include "password_test.h"
+#include "platform/console.h"
+#include "platform/dos_file.h"
+#include "platform/program.h"
+#include "request_search.h"
+#include "request_settings.h"
+
+namespace requesttest {
+namespace {
+
+constexpr std::string_view kTitle = "Grabwise \xF9 InterMail File Request Test Utility \xF9 v .90";
+
+[[noreturn]] void ShowUsage() {
+  namespace console = platform::console;
+  console::SetColor(frame::kGreen);
+  console::WriteLine("Command Line:");
+  console::WriteLine();
+  console::WriteLine("     Grabwise filename [!password]");
+  platform::SetFileMode(platform::kModeReadWrite);
+  platform::Halt(1);
+}
+
+[[noreturn]] void RefuseRequest(std::string_view requestedName) {
+  namespace console = platform::console;
+  console::SetColor(frame::kLightRed);
+  console::WriteLine("          " + std::string(requestedName) + " - Bad or Missing Password");
+  platform::SetFileMode(platform::kModeReadWrite);
+  platform::Halt(2);
+}
+
+}  // namespace
+
+void GrabwiseMain() {
+  // The mailer may hold FD.Sys and Request.Cfg open: read them deny-none.
+  platform::SetFileMode(platform::kModeReadOnly);
+  frame::ShowStartupScreen(kTitle);
+  platform::console::SetColor(frame::kLightBlue);
+  // DOS cannot pass an empty argument; from a shell one means no name.
+  if (platform::ParamCount() < 1 || platform::ParamStr(1).empty()) ShowUsage();
+  const std::string requested = platform::ParamStr(1);
+
+  RequestSettings settings = ReadRequestSettings();
+
+  std::string password = platform::ParamCount() >= 2 ? GivenPassword(platform::ParamStr(2)) : std::string();
+  if (!PasswordTestPasses(settings.SystemDirectory, RequestedNameForTest(requested), password))
+    RefuseRequest(requested);
+
+  if (!AliasSearch(settings.FileRequestAliasList, requested))
+    DirectorySearch(settings.FileRequestDirectoryList, requested);
+
+  platform::SetFileMode(platform::kModeReadWrite);
+  platform::Halt(0);
+}
+
+}  // namespace requesttest

@@ -1,0 +1,76 @@
+#include "request_search.h"
+
+#include <string>
+
+#include "alias_line.h"
+#include "frame.h"
+#include "platform/console.h"
+#include "platform/dos_error.h"
+#include "platform/dos_find.h"
+#include "platform/text_file.h"
+
+namespace requesttest {
+namespace {
+
+constexpr std::size_t kListLineMax = 80;
+constexpr std::size_t kSearchNameMax = 12;  // eight, a dot and three
+constexpr std::string_view kIndent = "          ";
+
+}  // namespace
+
+bool IsPlainFileName(std::string_view requestedName) {
+  return requestedName.find_first_of("\\/:") == std::string_view::npos;
+}
+
+bool AliasSearch(std::string_view aliasList, std::string_view requestedName) {
+  if (aliasList.empty() || !IsPlainFileName(requestedName)) return false;
+  platform::TextFile list;
+  if (platform::OpenText(list, aliasList) != platform::kOk) return false;
+  const std::string wanted = frame::LowerCase(requestedName);
+  bool matched = false;
+  std::string line;
+  while (platform::ReadLine(list, line, kListLineMax)) {
+    AliasLine alias = ParseAliasLine(line);
+    if (frame::LowerCase(alias.Alias) != wanted) continue;
+    matched = true;
+    platform::FindState state;
+    platform::SearchRec rec;
+    int found = platform::FindFirst(alias.Target, platform::kAttrArchive, state, rec);
+    if (found != platform::kOk) break;
+    for (; found == platform::kOk; found = platform::FindNext(state, rec)) {
+      platform::console::Write(kIndent);
+      platform::console::WriteLine(alias.Target);
+    }
+  }
+  platform::CloseText(list);
+  return matched;
+}
+
+void DirectorySearch(std::string_view directoryList, std::string_view requestedName) {
+  namespace console = platform::console;
+  if (!directoryList.empty()) {
+    platform::TextFile list;
+    if (platform::OpenText(list, directoryList) != platform::kOk)
+      frame::FatalNotFound("", directoryList, /*restoreCursor=*/true);
+    if (IsPlainFileName(requestedName)) {
+      const std::string name = frame::Cut(requestedName, kSearchNameMax);
+      std::string line;
+      while (platform::ReadLine(list, line, kListLineMax)) {
+        const std::string dir = frame::AddBackslash(line);
+        platform::FindState state;
+        platform::SearchRec rec;
+        for (int found = platform::FindFirst(frame::Cut(dir + name, frame::kPathMax), platform::kAttrArchive, state, rec);
+             found == platform::kOk; found = platform::FindNext(state, rec)) {
+          console::Write(kIndent);
+          console::Write(dir);
+          console::WriteLine(rec.name);
+        }
+      }
+    }
+    platform::CloseText(list);
+  }
+  console::WriteLine();
+  console::WriteLine("...end search");
+}
+
+}  // namespace requesttest

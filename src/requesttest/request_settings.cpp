@@ -1,0 +1,26 @@
+#include "request_settings.h"
+
+#include "frame.h"
+#include "platform/dos_error.h"
+#include "platform/dos_file.h"
+#include "sysconfig.h"
+
+namespace requesttest {
+
+RequestSettings ReadRequestSettings() {
+  std::string imDir = frame::InterMailDir();
+  platform::DosFile fdSys;
+  if (platform::Reset(fdSys, frame::Cut(imDir + "FD.Sys", frame::kPathMax), 1) != platform::kOk)
+    frame::FatalNotFound(imDir, "FD.Sys", /*restoreCursor=*/true);
+  RequestSettings settings;
+  settings.SystemDirectory = frame::AddBackslash(
+      frame::Cut(frame::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset), frame::kPathMax));
+  settings.FileRequestDirectoryList =
+      frame::Cut(frame::ReadSysConfigText(fdSys, sysconfig::kFileRequestDirectoryListOffset), frame::kPathMax);
+  settings.FileRequestAliasList =
+      frame::Cut(frame::ReadSysConfigText(fdSys, sysconfig::kFileRequestAliasListOffset), frame::kPathMax);
+  platform::Close(fdSys);
+  return settings;
+}
+
+}  // namespace requesttest
