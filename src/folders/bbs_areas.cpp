@@ -1,0 +1,80 @@
+#include "folders/bbs_areas.h"
+
+#include <string>
+#include <vector>
+
+#include "folders/folder_file.h"
+#include "folders/source_directory.h"
+#include "platform/dos_error.h"
+
+namespace folders {
+namespace {
+
+constexpr TypeBase kRemoteAccessBases[] = {{0, 0x50000004}, {1, 0x98000006}, {2, 0x90000006}};
+constexpr TypeBase kSuperBbsBases[] = {{0, 0x50000004}, {1, 0x98000006}, {3, 0x90000006}};
+constexpr TypeBase kQuickBbsBases[] = {{0, 0x50000004}, {1, 0x98000006}, {2, 0x50000004}, {3, 0x90000006}};
+
+}  // namespace
+
+const BbsSource kRemoteAccessAreas{"RA", "Messages.RA", 224, 0, 4, 40, 45, 46, 47, 143,
+                                   kRemoteAccessBases, "Remote Access Areas Being Processed Now!"};
+const BbsSource kSuperBbsAreas{"SBBS", "Boards.BBS", 70, 200, 0, 30, 44, 45, std::nullopt, 69,
+                               kSuperBbsBases, "SuperBBS Areas Being Processed Now!"};
+const BbsSource kQuickBbsAreas{"QBBS", "MsgCfg.Dat", 148, 0, 0, 30, 41, 42, std::nullopt, 45,
+                               kQuickBbsBases, "QuickBBS Areas Being Processed Now!"};
+
+std::uint32_t BbsAttributes(const BbsSource& source, std::uint8_t type, std::uint8_t kinds) {
+  std::uint32_t attributes = kOtherTypeBase;
+  for (const TypeBase& t : source.bases)
+    if (t.type == type) attributes = t.base;
+  if (kinds == 0 || kinds == 1) attributes += 0x00000010;
+  if (kinds == 3 && type != 0) attributes += 0x00000020;
+  return attributes;
+}
+
+std::optional<FolderRecord> BbsFolder(const BbsSource& source, ByteSpan record, std::uint16_t board) {
+  std::string name = PTextAt(record, source.nameAt, source.titleMax);
+  if (name.empty()) return std::nullopt;
+  if (source.flagAt && (ByteAt(record, *source.flagAt) & 0x80) != 0) return std::nullopt;
+  FolderRecord folder;
+  SetTitle(folder, name);
+  folder.Attributes = BbsAttributes(source, ByteAt(record, source.typeAt), ByteAt(record, source.kindsAt));
+  folder.AkaIndex = ByteAt(record, source.akaAt);
+  folder.Board = board;
+  return folder;
+}
+
+void ConvertBbs(const BbsSource& source, const FolderSetup& setup, StatusLine& status) {
+  const std::string dir = SourceDirectory(source.envName);
+  platform::DosFile areas;
+  if (platform::OpenFile(areas, dir + std::string(source.fileName), source.recordSize, platform::kModeReadOnly) !=
+      platform::kOk) {
+    status.ShowFailure("Unable to open " + dir + std::string(source.fileName) + "!");
+    return;
+  }
+  FolderFileOutput out;
+  if (!BeginFolderFile(out, setup)) {
+    status.ShowFailure(out.failure);
+    return;
+  }
+  status.ShowProgress(source.progress);
+  std::vector<std::uint8_t> record(source.recordSize);
+  std::uint64_t n = 0;
+  // A record the file ends inside is no record.
+  while ((source.maxRecords == 0 || n < source.maxRecords) && platform::TryRead(areas, record)) {
+    ++n;
+    std::optional<FolderRecord> folder = BbsFolder(source, record, static_cast<std::uint16_t>(n));
+    if (folder && !WriteFolder(out, setup, *folder)) {
+      status.ShowFailure(out.failure);
+      return;
+    }
+  }
+  platform::Close(areas);
+  if (!AppendPreservedFolders(out, setup) || !EndFolderFile(out, setup)) status.ShowFailure(out.failure);
+}
+
+void ConvertRemoteAccess(const FolderSetup& setup, StatusLine& status) { ConvertBbs(kRemoteAccessAreas, setup, status); }
+void ConvertSuperBbs(const FolderSetup& setup, StatusLine& status) { ConvertBbs(kSuperBbsAreas, setup, status); }
+void ConvertQuickBbs(const FolderSetup& setup, StatusLine& status) { ConvertBbs(kQuickBbsAreas, setup, status); }
+
+}  // namespace folders

@@ -1,0 +1,162 @@
+#include "folders/gecho_areas.h"
+
+#include <string_view>
+
+#include "folders/converters.h"
+#include "folders/folder_file.h"
+#include "folders/source_directory.h"
+#include "platform/dos_error.h"
+
+namespace folders {
+namespace {
+
+// Bits of the area's option word: either of the first two leaves the area
+// out; the third gives its folder no directory.
+constexpr std::uint16_t kLeftOut = 0x0004 | 0x0010;
+constexpr std::uint16_t kNoDirectory = 0x0400;
+
+FolderRecord SpecialFolder(std::string_view title, std::uint8_t board, std::uint32_t attributes, ByteSpan path) {
+  FolderRecord folder;
+  SetTitle(folder, title);
+  folder.Board = board;
+  folder.Attributes = attributes;
+  SetPath(folder, path);
+  return folder;
+}
+
+// Recovered and bad-echo folders: a board makes them replaced folders.
+std::uint32_t BadFolderAttributes(std::uint8_t board) { return board != 0 ? 0x98000006 : 0x88000006; }
+std::uint32_t NetmailFolderAttributes(std::uint8_t board) { return board != 0 ? 0x90000006 : 0x80000006; }
+
+}  // namespace
+
+GEchoHeader ParseGEchoHeader(ByteSpan header) { return {WordAt(header, 0), WordAt(header, 2)}; }
+
+std::vector<std::uint32_t> GEchoIndexOffsets(ByteSpan index) {
+  std::vector<std::uint32_t> offsets;
+  for (std::size_t at = 0; at + kGEchoIndexEntrySize <= index.size(); at += kGEchoIndexEntrySize)
+    offsets.push_back(LongAt(index, at + 6));
+  return offsets;
+}
+
+std::uint32_t GEchoAttributes(std::uint8_t type) {
+  switch (type) {
+    case 0: return 0x90000006;
+    case 1: return 0x98000006;
+    default: return 0x10000006;  // type 2, and types GEcho does not name
+  }
+}
+
+std::optional<FolderRecord> GEchoFolder(ByteSpan area) {
+  std::uint16_t options = WordAt(area, 227);
+  if ((options & kLeftOut) != 0) return std::nullopt;
+  FolderRecord folder;
+  SetTitle(folder, ZTextAt(area, 0, 40));
+  folder.AreaSelector = ByteAt(area, 229);
+  folder.Board = WordAt(area, 224);
+  folder.AkaIndex = ByteAt(area, 230);
+  if ((options & kNoDirectory) == 0) SetPath(folder, FieldAt(area, 112, 51));
+  folder.Attributes = GEchoAttributes(ByteAt(area, 241));
+  return folder;
+}
+
+std::vector<FolderRecord> GEchoSpecialFolders(ByteSpan setup) {
+  const std::uint8_t bad = ByteAt(setup, 10), duplicates = ByteAt(setup, 11), recovered = ByteAt(setup, 12);
+  const std::uint8_t personal = ByteAt(setup, 4099), received = ByteAt(setup, 4115), sent = ByteAt(setup, 4116);
+  const ByteSpan badDir = FieldAt(setup, 3863, 53);
+  std::vector<FolderRecord> folders;
+  if (duplicates != 0) folders.push_back(SpecialFolder("Duplicate Messages", duplicates, 0x90000006, {}));
+  folders.push_back(SpecialFolder("Recovered Messages", recovered, BadFolderAttributes(recovered), badDir));
+  folders.push_back(SpecialFolder("Bad Echo Messages", bad, BadFolderAttributes(bad), badDir));
+  folders.push_back(SpecialFolder("Received Netmail Messages", received, NetmailFolderAttributes(received),
+                                  FieldAt(setup, 3701, 53)));
+  folders.push_back(
+      SpecialFolder("Sent Netmail Messages", sent, NetmailFolderAttributes(sent), FieldAt(setup, 3754, 53)));
+  folders.push_back(
+      SpecialFolder("Personal Messages", personal, NetmailFolderAttributes(personal), FieldAt(setup, 4739, 53)));
+  return folders;
+}
+
+void ConvertGEcho(const FolderSetup& setup, StatusLine& status) {
+  const std::string dir = SourceDirectory("GE");
+
+  // Setup.GE is read once, before anything is written: every field the
+  // special folders need must be there.
+  std::vector<std::uint8_t> setupBytes(kGEchoSetupSize);
+  {
+    platform::DosFile setupFile;
+    if (platform::OpenFile(setupFile, dir + "Setup.GE", 1, platform::kModeReadOnly) != platform::kOk) {
+      status.ShowFailure("Unable to open " + dir + "Setup.GE");
+      return;
+    }
+    std::size_t got = platform::ReadUpTo(setupFile, setupBytes);
+    platform::Close(setupFile);
+    if (got >= 1 && setupBytes[0] != kGEchoRevision) {
+      status.ShowFailure("System file revision mismatch.");
+      return;
+    }
+    if (got < kGEchoSetupSize) {
+      status.ShowFailure("Error reading Setup.GE.");
+      return;
+    }
+  }
+
+  platform::DosFile areaFile;
+  if (platform::OpenFile(areaFile, dir + "AreaFile.GE", 1, platform::kModeReadOnly) != platform::kOk) {
+    status.ShowFailure("Unable to open " + dir + "AreaFile.GE");
+    return;
+  }
+  std::uint8_t headerBytes[kGEchoHeaderSize];
+  if (platform::ReadUpTo(areaFile, headerBytes) < kGEchoHeaderSize) {
+    status.ShowFailure("Error reading AreaFile.GE header.");
+    return;
+  }
+  GEchoHeader header = ParseGEchoHeader(headerBytes);
+  if (header.headerSize < kGEchoHeaderSize) {
+    status.ShowFailure("Incompatible AreaFile.GE header size.");
+    return;
+  }
+  if (header.recordSize < 128) {
+    status.ShowFailure("Incompatible AreaFile.GE record size.");
+    return;
+  }
+
+  std::vector<std::uint8_t> index(kGEchoIndexMax);
+  {
+    platform::DosFile indexFile;
+    if (platform::OpenFile(indexFile, dir + "AreaFile.GEX", 1, platform::kModeReadOnly) != platform::kOk) {
+      status.ShowFailure("Unable to open " + dir + "AreaFile.GEX");
+      return;
+    }
+    index.resize(platform::ReadUpTo(indexFile, index));
+    platform::Close(indexFile);
+  }
+
+  FolderFileOutput out;
+  if (!BeginFolderFile(out, setup)) {
+    status.ShowFailure(out.failure);
+    return;
+  }
+  status.ShowProgress("GEcho Areas Being Processed Now!");
+  std::vector<std::uint8_t> area(kGEchoAreaSize);
+  for (std::uint32_t offset : GEchoIndexOffsets(index)) {
+    platform::Seek(areaFile, offset);
+    // An offset at or near the end of the file gives no folder.
+    if (!platform::TryRead(areaFile, area)) continue;
+    std::optional<FolderRecord> folder = GEchoFolder(area);
+    if (folder && !WriteFolder(out, setup, *folder)) {
+      status.ShowFailure(out.failure);
+      return;
+    }
+  }
+  platform::Close(areaFile);
+  for (const FolderRecord& folder : GEchoSpecialFolders(setupBytes)) {
+    if (!WriteFolder(out, setup, folder)) {
+      status.ShowFailure(out.failure);
+      return;
+    }
+  }
+  if (!EndFolderFile(out, setup)) status.ShowFailure(out.failure);
+}
+
+}  // namespace folders

@@ -1,0 +1,45 @@
+// GEcho's files: Setup.GE (the special areas), AreaFile.GE (a header, then
+// the area records) and AreaFile.GEX (the index into it).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "folders/byte_fields.h"
+#include "folders/folder_record.h"
+
+namespace folders {
+
+inline constexpr std::uint8_t kGEchoRevision = 2;
+// Setup.GE must hold every field the special folders take: up to the end
+// of the personal directory at 4739.
+inline constexpr std::size_t kGEchoSetupSize = 4739 + 53;
+inline constexpr std::size_t kGEchoHeaderSize = 6;
+inline constexpr std::size_t kGEchoAreaSize = 242;      // read of each record, whatever its size
+inline constexpr std::size_t kGEchoIndexMax = 10240;    // bytes of the index read: 1024 areas
+inline constexpr std::size_t kGEchoIndexEntrySize = 10;
+
+struct GEchoHeader {
+  std::uint16_t headerSize;
+  std::uint16_t recordSize;
+};
+GEchoHeader ParseGEchoHeader(ByteSpan header);
+
+// The record offsets of the index, in index order; a partial last entry
+// gives none.
+std::vector<std::uint32_t> GEchoIndexOffsets(ByteSpan index);
+
+// The base for the area type.
+std::uint32_t GEchoAttributes(std::uint8_t type);
+
+// The folder of one area record (242 bytes read from its start); nothing
+// for an area whose option word leaves it out.
+std::optional<FolderRecord> GEchoFolder(ByteSpan area);
+
+// The six special folders in their order, from Setup.GE's fields; the
+// duplicates folder only when it has a board.
+std::vector<FolderRecord> GEchoSpecialFolders(ByteSpan setup);
+
+}  // namespace folders

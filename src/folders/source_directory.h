@@ -1,0 +1,17 @@
+// Where a BBS or tosser keeps its files: the directory its environment
+// variable names.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "frame.h"
+#include "platform/program.h"
+
+namespace folders {
+
+// The variable's value as a directory text; empty (the current directory)
+// when it is unset or empty.
+inline std::string SourceDirectory(std::string_view envName) { return frame::AddBackslash(platform::GetEnv(envName)); }
+
+}  // namespace folders
