@@ -83,22 +83,29 @@ void ReadCallerFile(const CallerFile& source, CallState& state) {
     frame::FatalNotFound(dir, source.fileName);
 
   // The first read is always made: a file without a record is a read past
-  // its end.
-  std::vector<std::uint8_t> record(source.recordSize);
-  bool kept = false;
-  do {
-    platform::Read(file, record);
-    if (source.pick == Pick::LastOfNode) {
-      if (state.NodeNumber >= 0 && state.NodeNumber <= 255 && record[0] == state.NodeNumber)
-        source.fill(record, state);
-    } else {
-      kept = true;
-    }
-  } while (source.pick != Pick::First && !platform::Eof(file));
+  // its end. Records are looked at in the read buffer, not copied.
+  std::vector<std::uint8_t> kept;
+  if (source.pick == Pick::First) {
+    std::span<const std::uint8_t> first = platform::ReadRecordView(file);
+    kept.assign(first.begin(), first.end());
+  } else {
+    std::span<const std::uint8_t> last;
+    do {
+      std::span<const std::uint8_t> records = platform::ReadRecordsView(file);
+      for (std::size_t at = 0; at < records.size(); at += source.recordSize) {
+        std::span<const std::uint8_t> record = records.subspan(at, source.recordSize);
+        if (source.pick == Pick::LastOfNode && state.NodeNumber >= 0 && state.NodeNumber <= 255 &&
+            record[0] == state.NodeNumber)
+          source.fill(record, state);
+        last = record;
+      }
+    } while (!platform::Eof(file));
+    if (source.pick == Pick::Last) kept.assign(last.begin(), last.end());
+  }
 
   state.CallerStamp = platform::FileStamp(file);
   platform::Close(file);
-  if (kept) source.fill(record, state);
+  if (!kept.empty()) source.fill(kept, state);
 }
 
 // "MakeWild.Dat": through WCHOME, then the parent folder, then PATH.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -16,8 +17,15 @@
 namespace platform {
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = 128 * 1024;
 std::uint8_t g_fileMode = kModeReadWrite;
+// New files written beside their targets and not yet committed.
+std::vector<std::string> g_uncommitted;
+
+void Forget(const std::string& host) {
+  auto it = std::find(g_uncommitted.begin(), g_uncommitted.end(), host);
+  if (it != g_uncommitted.end()) g_uncommitted.erase(it);
+}
 
 std::string ParentOf(const std::string& host) {
   std::size_t slash = host.find_last_of('/');
@@ -64,7 +72,10 @@ void DropBuffer(DosFile& f) { f.bufferLength = 0; }
 void Release(DosFile& f) {
   if (f.fd >= 0) ::close(f.fd);
   f.fd = -1;
-  if (!f.newHostPath.empty()) ::unlink(f.newHostPath.c_str());
+  if (!f.newHostPath.empty()) {
+    ::unlink(f.newHostPath.c_str());
+    Forget(f.newHostPath);
+  }
   f.newHostPath.clear();
   f.targetHostPath.clear();
   f.bufferLength = 0;
@@ -144,6 +155,7 @@ int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize)
   Reopen(f, fd, target, recordSize, true);
   f.newHostPath = temp;
   f.targetHostPath = *host;
+  g_uncommitted.push_back(temp);
   return kOk;
 }
 
@@ -164,6 +176,7 @@ int CommitFile(DosFile& f) {
   f.fd = -1;
   if (err == kOk && ::rename(f.newHostPath.c_str(), f.targetHostPath.c_str()) != 0)
     err = DosErrorFromErrno(errno, true);
+  Forget(f.newHostPath);
   if (err != kOk) {
     ::unlink(f.newHostPath.c_str());
   } else {
@@ -224,6 +237,34 @@ std::size_t ReadUpTo(DosFile& f, std::span<std::uint8_t> out) {
   return done;
 }
 
+std::span<const std::uint8_t> ReadRecordsView(DosFile& f) {
+  RequireOpen(f);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (f.pos >= f.bufferStart && f.pos + f.recordSize <= f.bufferStart + f.bufferLength) {
+      std::size_t offset = static_cast<std::size_t>(f.pos - f.bufferStart);
+      std::size_t whole = (f.bufferLength - offset) / f.recordSize * f.recordSize;
+      f.pos += whole;
+      return std::span<const std::uint8_t>(f.buffer.data() + offset, whole);
+    }
+    std::size_t size = std::max<std::size_t>(kBufferSize, f.recordSize);
+    if (f.buffer.size() < size) f.buffer.resize(size);
+    ssize_t n;
+    do {
+      n = ::pread(f.fd, f.buffer.data(), f.buffer.size(), static_cast<off_t>(f.pos));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) RunError(kDiskReadError, "reading " + f.name);
+    f.bufferStart = f.pos;
+    f.bufferLength = static_cast<std::size_t>(n);
+  }
+  RunError(kDiskReadError, "reading " + f.name);
+}
+
+std::span<const std::uint8_t> ReadRecordView(DosFile& f) {
+  std::span<const std::uint8_t> records = ReadRecordsView(f);
+  f.pos -= records.size() - f.recordSize;  // take one record only
+  return records.first(f.recordSize);
+}
+
 bool TryRead(DosFile& f, std::span<std::uint8_t> out) { return ReadUpTo(f, out) == out.size(); }
 
 void Read(DosFile& f, std::span<std::uint8_t> record) {
@@ -259,6 +300,7 @@ void Close(DosFile& f) {
   f.fd = -1;
   if (!f.newHostPath.empty()) {
     ::unlink(f.newHostPath.c_str());
+    Forget(f.newHostPath);
     f.newHostPath.clear();
   }
   if (rc != 0 && f.writable) RunError(DosErrorFromErrno(err, true), "writing " + f.name);
@@ -269,6 +311,11 @@ std::uint32_t FileStamp(DosFile& f) {
   struct stat st {};
   if (fstat(f.fd, &st) != 0) RunError(kDiskReadError, "reading " + f.name);
   return PackDosStamp(LocalDateTime(st.st_mtime));
+}
+
+void RemoveUncommittedFiles() {
+  for (const std::string& host : g_uncommitted) ::unlink(host.c_str());
+  g_uncommitted.clear();
 }
 
 int Erase(std::string_view name) {

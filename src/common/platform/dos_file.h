@@ -68,6 +68,12 @@ std::uint64_t FilePos(const DosFile& f);   // in records
 std::uint64_t FileSize(DosFile& f);        // in whole records
 bool Eof(DosFile& f);
 void Read(DosFile& f, std::span<std::uint8_t> record);   // exactly one record
+// The next record, read in place: a view into the read buffer, valid until
+// the next operation on the file. A file that ends inside it is error 100.
+std::span<const std::uint8_t> ReadRecordView(DosFile& f);
+// The next whole records in the read buffer, at least one (else error 100),
+// read in place and passed over; for scanning a file record by record.
+std::span<const std::uint8_t> ReadRecordsView(DosFile& f);
 void Write(DosFile& f, std::span<const std::uint8_t> record);
 void Close(DosFile& f);
 
@@ -83,6 +89,9 @@ int TryWrite(DosFile& f, std::span<const std::uint8_t> bytes);
 
 // The modification stamp of an open file, packed (local time).
 std::uint32_t FileStamp(DosFile& f);
+
+// Removes every new file not yet committed (the program is ending).
+void RemoveUncommittedFiles();
 
 // Deletes a file. Returns 0 or the DOS error.
 int Erase(std::string_view name);

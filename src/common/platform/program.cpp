@@ -16,6 +16,18 @@ namespace {
 
 std::vector<std::string> g_args;  // code page 437
 std::string* g_errorSink = nullptr;
+// A real run ends with exit(): unwinding the first exception of a static
+// program costs more than the whole run.
+bool g_unwindOnHalt = true;
+std::vector<void (*)()> g_haltHooks;
+
+void RunHaltHooks() {
+  while (!g_haltHooks.empty()) {
+    void (*hook)() = g_haltHooks.back();
+    g_haltHooks.pop_back();
+    hook();
+  }
+}
 
 std::string RealProgramPath(const std::string& argv0) {
   char buf[PATH_MAX];
@@ -40,6 +52,7 @@ int RunProgram(const std::vector<std::string>& args, void (*body)(), bool useRea
   int code = 0;
   try {
     body();
+    RunHaltHooks();
   } catch (const ProgramExit& e) {
     code = e.code;
   }
@@ -50,8 +63,13 @@ int RunProgram(const std::vector<std::string>& args, void (*body)(), bool useRea
 
 int RunMain(int argc, char** argv, void (*body)()) {
   std::vector<std::string> args(argv, argv + argc);
-  return RunProgram(args, body, true);
+  g_unwindOnHalt = false;
+  int code = RunProgram(args, body, true);
+  RemoveUncommittedFiles();
+  return code;
 }
+
+void OnHalt(void (*hook)()) { g_haltHooks.push_back(hook); }
 
 int ParamCount() { return g_args.empty() ? 0 : static_cast<int>(g_args.size()) - 1; }
 
@@ -66,8 +84,14 @@ std::string GetEnv(std::string_view name) {
 }
 
 void Halt(int code) {
-  console::Flush();
-  throw ProgramExit{code};
+  RunHaltHooks();
+  if (g_unwindOnHalt) {
+    console::Flush();
+    throw ProgramExit{code};
+  }
+  RemoveUncommittedFiles();
+  console::Finish();
+  std::exit(code & 0xFF);
 }
 
 std::string_view ErrorText(int code) {

@@ -30,8 +30,14 @@ std::string ParamStr(int index);
 // An environment value in code page 437; empty when not set.
 std::string GetEnv(std::string_view name);
 
-// Ends the program with the exit code (0..255). Flushes the console.
+// Ends the program with the exit code (0..255): runs the hooks, removes new
+// files that were not committed, flushes the console. Under RunMain the
+// process ends at once; under RunProgram (tests) it unwinds to it.
 [[noreturn]] void Halt(int code);
+
+// A procedure to run when the program ends through Halt (the full-screen
+// program gives the terminal back this way). Hooks run once, newest first.
+void OnHalt(void (*hook)());
 
 // The run-time error stop: one line on standard error, such as
 // "Runtime error 100: disk read error reading FD.Sys", and the error
