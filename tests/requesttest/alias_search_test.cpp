@@ -48,12 +48,13 @@ TEST_F(AliasSearch, TargetNamingNoFileStopsTheListAndSkipsTheDirectorySearch) {
 }
 
 TEST_F(AliasSearch, EveryMatchingLineIsServed) {
-  WriteAliasList("FILES C:\\LISTS\\FILES.TXT\nOTHER C:\\LISTS\\OTHER.TXT\nfiles C:\\LISTS\\MORE.TXT\n");
+  WriteAliasList("FILES C:\\LISTS\\FILES.TXT\nOTHER C:\\LISTS\\OTHER.TXT\nfiles c:\\lists\\More.txt\n");
   Touch("LISTS/FILES.TXT");
   Touch("LISTS/OTHER.TXT");
   Touch("LISTS/MORE.TXT");
   RunResult r = Run({"FILES"});
-  EXPECT_EQ(r.Body(), "          C:\\LISTS\\FILES.TXT\n          C:\\LISTS\\MORE.TXT\n");
+  // The target is shown as written in the list, not as DOS reports the file.
+  EXPECT_EQ(r.Body(), "          C:\\LISTS\\FILES.TXT\n          c:\\lists\\More.txt\n");
 }
 
 TEST_F(AliasSearch, LineWithoutBlankIsItsOwnTarget) {
