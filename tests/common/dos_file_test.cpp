@@ -171,3 +171,18 @@ TEST(DosFile, EraseRemovesAFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DosFile, UncommittedNewFilesAreRemovedWhenTheProgramEnds) {
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir / "IntrMail.TCF", "old");
+  platform::DosFile f;
+  ASSERT_EQ(platform::RewriteBeside(f, dir.str() + "/IntrMail.TCF", 1), 0);
+  platform::WriteBytes(f, AsBytes("half an export"));
+  platform::RemoveUncommittedFiles();
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(testsupport::ReadFile(dir / "IntrMail.TCF"), "old");
+}
+
+}  // namespace

@@ -52,3 +52,25 @@ TEST(Program, EnvironmentInCodePage437) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_hookRuns = 0;
+void CountHook() { ++g_hookRuns; }
+void HaltsWithAHook() {
+  platform::OnHalt(CountHook);
+  platform::Halt(3);
+}
+void ReturnsWithAHook() { platform::OnHalt(CountHook); }
+
+TEST(Program, HaltHooksRunOnceWhicheverWayTheProgramEnds) {
+  g_hookRuns = 0;
+  EXPECT_EQ(platform::RunProgram({"prog"}, HaltsWithAHook, false), 3);
+  EXPECT_EQ(g_hookRuns, 1);
+  EXPECT_EQ(platform::RunProgram({"prog"}, ReturnsWithAHook, false), 0);
+  EXPECT_EQ(g_hookRuns, 2);
+  EXPECT_EQ(platform::RunProgram({"prog"}, Returns, false), 0);
+  EXPECT_EQ(g_hookRuns, 2);
+}
+
+}  // namespace
