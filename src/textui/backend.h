@@ -3,12 +3,16 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "textui/screen.h"
 
 namespace textui {
 
 struct Backend {
+  // Takes over the terminal. False, with the reason, when there is none
+  // that can be driven.
+  virtual bool Start(std::string& failure) = 0;
   // Makes the terminal show these cells; only what changed needs drawing.
   virtual void Present(const Screen& screen) = 0;
   // Waits for one key, at most `timeoutMs` milliseconds (negative: for as

@@ -26,6 +26,7 @@ struct CursesState {
   bool drawnValid = false; // false: every cell is drawn next time
   bool tooSmall = false;
   bool inputClosed = false;
+  bool startFailed = false;
   int earlyErrors = 0;
   std::array<wchar_t, 256> glyph{};
 };
@@ -151,14 +152,16 @@ CursesBackend::CursesBackend() : state(std::make_unique<CursesState>()) {}
 
 CursesBackend::~CursesBackend() { End(); }
 
-bool CursesBackend::Start() {
+bool CursesBackend::Start(std::string& failure) {
   if (state->term != nullptr) return true;
+  if (state->startFailed) return false;
   ChooseUtf8Locale();
   std::fflush(stdout);
   state->term = newterm(nullptr, stdout, stdin);
   if (state->term == nullptr) {
     const char* term = std::getenv("TERM");
     failure = std::string("cannot drive the terminal (TERM=") + (term != nullptr ? term : "") + ")";
+    state->startFailed = true;
     return false;
   }
   set_term(state->term);
@@ -174,17 +177,20 @@ bool CursesBackend::Start() {
   SetUpColours(*state);
   LoadGlyphs(*state);
   state->drawnValid = false;
+  if (onStart) onStart();
   return true;
 }
 
 void CursesBackend::Present(const Screen& screen) {
-  if (!Start()) return;
+  std::string failure;
+  if (!Start(failure)) return;
   state->latest = screen;
   Draw(*state);
 }
 
 std::optional<int> CursesBackend::ReadKey(int timeoutMs) {
-  if (!Start()) return timeoutMs < 0 ? std::optional<int>(kEsc) : std::nullopt;
+  std::string failure;
+  if (!Start(failure)) return timeoutMs < 0 ? std::optional<int>(kEsc) : std::nullopt;
   CursesState& s = *state;
   auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
   for (;;) {
@@ -231,6 +237,7 @@ void CursesBackend::End() {
   delscreen(state->term);
   state->term = nullptr;
   std::fflush(stdout);
+  if (onEnd) onEnd();
 }
 
 }  // namespace textui

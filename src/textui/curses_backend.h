@@ -2,6 +2,7 @@
 // terminal and reads its keys.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,13 +20,14 @@ struct CursesBackend final : Backend {
   CursesBackend& operator=(const CursesBackend&) = delete;
 
   // Takes over the terminal (done by the first Present or ReadKey too).
-  // False, with the reason in `failure`, when there is no terminal to drive.
-  bool Start();
+  bool Start(std::string& failure) override;
   void Present(const Screen& screen) override;
   std::optional<int> ReadKey(int timeoutMs) override;
   void End() override;
 
-  std::string failure;
+  // Called once the terminal is taken over, and once it is given back.
+  std::function<void()> onStart;
+  std::function<void()> onEnd;
   std::unique_ptr<CursesState> state;
 };
 

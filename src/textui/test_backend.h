@@ -37,6 +37,12 @@ struct TestBackend final : Backend {
   int timedOut = 0;              // timed reads that ran out, all together
   std::vector<int> timeouts;     // the timeout of every timed read
 
+  std::string startFailure;      // set: Start fails with this reason
+
+  bool Start(std::string& failure) override {
+    failure = startFailure;
+    return startFailure.empty();
+  }
   void Present(const Screen& screen) override;
   std::optional<int> ReadKey(int timeoutMs) override;
   void End() override { ended = true; }

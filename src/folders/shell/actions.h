@@ -1,0 +1,34 @@
+// What the pull-down items do: the converters and the two information
+// boxes, each run with the screen saved around it.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "folders/shell/shell.h"
+#include "folders/status_line.h"
+
+namespace quillbox {
+
+// Saves the whole screen in slot 1, runs the action of the code, restores
+// the screen and releases the slot.
+void DispatchMenuCode(Shell& shell, int menuCode);
+void ShowAbout(Shell& shell);
+void ShowKeyHelp(Shell& shell);
+// The action of an item that has none.
+void UndefinedItem(Shell& shell, int menuCode);
+
+// The converters' status line on row 25 of the kit's screen.
+struct KitStatusLine final : folders::StatusLine {
+  explicit KitStatusLine(textui::Kit& k) : kit(k) {}
+  void ShowProgress(std::string_view text) override;
+  void ShowFailure(std::string_view text) override;
+  textui::Kit& kit;
+};
+
+// The notice lines: two under the title of the main screen, three in
+// the About box.
+extern const std::array<std::string_view, 2> kMainNotice;
+extern const std::array<std::string_view, 3> kAboutNotice;
+
+}  // namespace quillbox

@@ -1,0 +1,70 @@
+#include "folders/shell/quillbox.h"
+
+#include "folders/shell/help_viewer.h"
+#include "folders/shell/menu_bar.h"
+#include "frame.h"
+#include "platform/console.h"
+#include "platform/dos_file.h"
+#include "platform/program.h"
+#include "sysconfig.h"
+
+namespace quillbox {
+namespace {
+
+namespace console = platform::console;
+
+void ShowBanner() {
+  console::SetColor(frame::kCyan);
+  console::WriteLine(kTitleLine);
+  console::SetColor(frame::kBlue);
+  console::WriteLine(frame::NoticeLine());
+}
+
+// The folder directory: SystemDirectory of FD.Sys, which Quillbox only
+// reads, so it asks for read access alone. Ends the program with exit
+// code 1, on the plain console, when FD.Sys cannot be opened.
+std::string FolderDirectory() {
+  const std::string imDir = frame::InterMailDir();
+  platform::DosFile fdSys;
+  if (platform::OpenFile(fdSys, imDir + "FD.Sys", 1, platform::kModeReadOnly) != 0) {
+    ShowBanner();
+    console::WriteLine();
+    console::SetColor(frame::kLightRed);
+    console::Write("Unable to open " + imDir + "FD.Sys!");
+    console::CursorNormal();
+    platform::Halt(1);
+  }
+  std::string dir = frame::Cut(frame::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset), frame::kDirectoryMax);
+  platform::Close(fdSys);
+  return frame::AddBackslash(dir);
+}
+
+}  // namespace
+
+void RunQuillbox(textui::Backend& backend) {
+  console::CursorHide();
+  Shell shell;
+  shell.kit.backend = &backend;
+  shell.setup.folderFile = FolderDirectory() + "Folder.Cfg";
+  std::string failure;
+  if (!backend.Start(failure)) {
+    console::CursorNormal();
+    platform::ErrorLine("Quillbox: " + failure);
+    platform::Halt(1);
+  }
+  folders::SavePreservedFolders(shell.setup);
+  shell.bar = EmptyMenuBar();
+  FillMenuBar(shell.bar);
+  shell.help = HelpLocationOf(platform::ParamStr(0));
+
+  DrawMainScreen(shell);
+  MenuLoop(shell);
+
+  folders::DiscardWorkFile(shell.setup);
+  backend.End();
+  console::CursorNormal();
+  console::Clear();
+  ShowBanner();
+}
+
+}  // namespace quillbox
