@@ -100,7 +100,7 @@ std::optional<std::string> HostPath(std::string_view dosPath) {
     }
     path = candidate;
   }
-  if (path.empty()) path = absolute ? "/" : ".";
+  if (path.empty()) path = std::string(absolute ? "/" : ".");
   if (trailing && path.back() != '/') path += '/';
   return path;
 }
