@@ -1,0 +1,190 @@
+// RemoteAccess, SuperBBS and QuickBBS areas as folders.
+#include "folders/bbs_areas.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "conversion_fixture.h"
+
+namespace {
+
+using foldertest::Bytes;
+using foldertest::Folder;
+using foldertest::Join;
+
+Bytes RaArea(std::string_view name, std::uint8_t type, std::uint8_t kinds, std::uint8_t flag = 0, std::uint8_t aka = 0) {
+  Bytes r(224, 0x5A);
+  r.P(4, name).U8(45, type).U8(46, kinds).U8(47, flag).U8(143, aka);
+  return r;
+}
+Bytes SbbsArea(std::string_view name, std::uint8_t type, std::uint8_t kinds, std::uint8_t aka = 0) {
+  Bytes r(70, 0x5A);
+  r.P(0, name).U8(44, type).U8(45, kinds).U8(69, aka);
+  return r;
+}
+Bytes QbbsArea(std::string_view name, std::uint8_t type, std::uint8_t kinds, std::uint8_t aka = 0) {
+  Bytes r(148, 0x5A);
+  r.P(0, name).U8(41, type).U8(42, kinds).U8(45, aka);
+  return r;
+}
+
+class BbsConversion : public foldertest::ConversionTest {};
+
+TEST_F(BbsConversion, AttributesForEveryTypeAndMessageKind) {
+  enum Source { kRa, kSbbs, kQbbs };
+  struct Case {
+    Source source;
+    std::uint8_t type, kinds;
+    std::uint32_t attributes;
+  } cases[] = {
+      {kRa, 0, 0, 0x50000014},   {kRa, 0, 3, 0x50000004},   {kRa, 1, 3, 0x98000026}, {kRa, 2, 0, 0x90000016},
+      {kRa, 1, 2, 0x98000006},   {kRa, 1, 1, 0x98000016},   {kRa, 2, 3, 0x90000026},
+      {kRa, 3, 1, 0x10000014},   {kRa, 9, 3, 0x10000024},   // no base of their own: QuickBBS's
+      {kSbbs, 0, 1, 0x50000014}, {kSbbs, 1, 0, 0x98000016}, {kSbbs, 3, 3, 0x90000026}, {kSbbs, 3, 2, 0x90000006},
+      {kSbbs, 2, 2, 0x10000004}, {kSbbs, 2, 3, 0x10000024},
+      {kQbbs, 0, 2, 0x50000004}, {kQbbs, 2, 3, 0x50000024}, {kQbbs, 7, 1, 0x10000014}, {kQbbs, 1, 3, 0x98000026},
+      {kQbbs, 3, 0, 0x90000016}, {kQbbs, 0, 3, 0x50000004}, {kQbbs, 255, 4, 0x10000004},
+  };
+  const char* files[] = {"RA/Messages.RA", "SBBS/Boards.BBS", "QBBS/MsgCfg.Dat"};
+  void (*converters[])(const folders::FolderSetup&, folders::StatusLine&) = {
+      folders::ConvertRemoteAccess, folders::ConvertSuperBbs, folders::ConvertQuickBbs};
+  for (Source s : {kRa, kSbbs, kQbbs}) {
+    Bytes source, want;
+    std::uint16_t n = 0;
+    for (const Case& c : cases) {
+      if (c.source != s) continue;
+      ++n;
+      std::string name = "Area " + std::to_string(n);
+      std::uint8_t aka = static_cast<std::uint8_t>(n + 10);
+      source.Append(s == kRa ? RaArea(name, c.type, c.kinds, 0, aka)
+                    : s == kSbbs ? SbbsArea(name, c.type, c.kinds, aka)
+                                 : QbbsArea(name, c.type, c.kinds, aka));
+      want.Append(Folder(name, n, c.attributes, aka));
+    }
+    Put(files[s], source);
+    converters[s](setup, status);
+    EXPECT_EQ(FolderCfg(), want.Str()) << files[s];
+  }
+  EXPECT_EQ(status.lines, (std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!",
+                                                    "progress: SuperBBS Areas Being Processed Now!",
+                                                    "progress: QuickBBS Areas Being Processed Now!"}));
+}
+
+TEST_F(BbsConversion, RemoteAccessSkipsEmptyAndFlaggedAreasButCountsThem) {
+  Put("IM/Folder.Cfg", foldertest::StartFolderCfg());
+  folders::SavePreservedFolders(setup);
+  Put("RA/Messages.RA", Join({RaArea("General", 0, 0, 0, 1), RaArea("", 1, 0), RaArea("Fido", 1, 3, 0x7F, 2),
+                              RaArea("Hidden", 0, 0, 0x80), RaArea("Also hidden", 0, 0, 0xC1), RaArea("Last", 2, 2)}));
+  folders::ConvertRemoteAccess(setup, status);
+  EXPECT_EQ(FolderCfg(), Join({Folder("General", 1, 0x50000014, 1), Folder("Fido", 3, 0x98000026, 2),
+                               Folder("Last", 6, 0x90000006), foldertest::PreservedA(), foldertest::PreservedB()})
+                             .Str());
+  EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"});
+}
+
+TEST_F(BbsConversion, TitlesAreCutAtTheNameField) {
+  std::string forty(40, 'F');
+  Bytes longLength = RaArea("", 1, 2);
+  longLength.U8(4, 200).Fill(5, 40, 'N');  // a length byte past the field
+  Put("RA/Messages.RA", Join({RaArea(forty, 1, 2), longLength}));
+  folders::ConvertRemoteAccess(setup, status);
+  EXPECT_EQ(FolderCfg(), Join({Folder(forty, 1, 0x98000006), Folder(std::string(40, 'N'), 2, 0x98000006)}).Str());
+
+  Bytes sbbsLong = SbbsArea("", 3, 2);
+  sbbsLong.U8(0, 35).Fill(1, 30, 'S');
+  Put("SBBS/Boards.BBS", Join({SbbsArea(std::string(30, 'T'), 3, 2), sbbsLong}));
+  folders::ConvertSuperBbs(setup, status);
+  EXPECT_EQ(FolderCfg(),
+            Join({Folder(std::string(30, 'T'), 1, 0x90000006), Folder(std::string(30, 'S'), 2, 0x90000006)}).Str());
+}
+
+TEST_F(BbsConversion, SuperBbsReadsTheFirstTwoHundredBoards) {
+  Bytes source, want;
+  for (int i = 1; i <= 250; ++i) {
+    source.Append(SbbsArea("Board " + std::to_string(i), 0, 2));
+    if (i <= 200) want.Append(Folder("Board " + std::to_string(i), static_cast<std::uint16_t>(i), 0x50000004));
+  }
+  Put("SBBS/Boards.BBS", source);
+  folders::ConvertSuperBbs(setup, status);
+  EXPECT_EQ(FolderCfg(), want.Str());
+}
+
+TEST_F(BbsConversion, ARecordTheFileEndsInsideIsNoRecord) {
+  Bytes source = Join({QbbsArea("One", 0, 2), QbbsArea("Two", 3, 2)});
+  source.Append(QbbsArea("Cut", 1, 1)).data.resize(2 * 148 + 100);
+  Put("QBBS/MsgCfg.Dat", source);
+  folders::ConvertQuickBbs(setup, status);
+  EXPECT_EQ(FolderCfg(), Join({Folder("One", 1, 0x50000004), Folder("Two", 2, 0x90000006)}).Str());
+}
+
+TEST_F(BbsConversion, NoWholeRecordLeavesThePreservedFoldersAlone) {
+  Put("IM/Folder.Cfg", foldertest::StartFolderCfg());
+  folders::SavePreservedFolders(setup);
+  Put("RA/Messages.RA", Bytes(100, 0x05));
+  folders::ConvertRemoteAccess(setup, status);
+  EXPECT_EQ(FolderCfg(), Join({foldertest::PreservedA(), foldertest::PreservedB()}).Str());
+}
+
+TEST_F(BbsConversion, AMissingSourceLeavesFolderCfgAsItWas) {
+  testsupport::ScopedEnv noSbbs("SBBS", nullptr);
+  Put("IM/Folder.Cfg", foldertest::StartFolderCfg());
+  folders::SavePreservedFolders(setup);
+  folders::ConvertRemoteAccess(setup, status);
+  folders::ConvertSuperBbs(setup, status);
+  folders::ConvertQuickBbs(setup, status);
+  EXPECT_EQ(status.lines, (std::vector<std::string>{"failure: Unable to open C:\\RA\\Messages.RA!",
+                                                    "failure: Unable to open Boards.BBS!",
+                                                    "failure: Unable to open C:\\QBBS\\MsgCfg.Dat!"}));
+  EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str());
+  EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"});
+}
+
+TEST_F(BbsConversion, AFolderFileThatCannotBeWrittenIsNotReplaced) {
+  Put("RA/Messages.RA", RaArea("General", 0, 0));
+  std::filesystem::create_directories(dir / "IM/Folder.Cfg");
+  folders::ConvertRemoteAccess(setup, status);
+  folders::FolderSetup nowhere{"C:\\NOWHERE\\Folder.Cfg", "Quillbox.Dat"};
+  folders::ConvertRemoteAccess(nowhere, status);
+  EXPECT_EQ(status.lines, (std::vector<std::string>{"failure: Unable to write C:\\IM\\Folder.Cfg!",
+                                                    "failure: Unable to write C:\\NOWHERE\\Folder.Cfg!"}));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "IM/Folder.Cfg"));
+  EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"});
+}
+
+// A full disk halfway: the new file goes, Folder.Cfg stays byte for byte.
+TEST_F(BbsConversion, AWriteThatFailsLeavesFolderCfgAsItWas) {
+  Put("IM/Folder.Cfg", foldertest::StartFolderCfg());
+  folders::SavePreservedFolders(setup);
+  Bytes source;
+  for (int i = 1; i <= 10; ++i) source.Append(RaArea("Area " + std::to_string(i), 0, 0));
+  Put("RA/Messages.RA", source);
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 300;
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  folders::ConvertRemoteAccess(setup, status);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_EQ(status.lines, (std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!",
+                                                    "failure: Error writing C:\\IM\\Folder.Cfg."}));
+  EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str());
+  EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"});
+}
+
+TEST_F(BbsConversion, TheNewFolderFileKeepsTheNameAndRightsOnDisk) {
+  Put("IM/FOLDER.CFG", foldertest::StartFolderCfg());
+  std::filesystem::permissions(dir / "IM/FOLDER.CFG", std::filesystem::perms(0640));
+  Put("RA/Messages.RA", RaArea("General", 0, 0));
+  folders::ConvertRemoteAccess(setup, status);
+  EXPECT_EQ(ImFiles(), std::vector<std::string>{"FOLDER.CFG"});
+  EXPECT_EQ(Get("IM/FOLDER.CFG"), Folder("General", 1, 0x50000014).Str());
+  EXPECT_EQ(std::filesystem::status(dir / "IM/FOLDER.CFG").permissions(), std::filesystem::perms(0640));
+}
+
+}  // namespace

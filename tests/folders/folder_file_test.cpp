@@ -1,0 +1,83 @@
+// The preserved folders at start-up, and the work file at the end.
+#include <gtest/gtest.h>
+
+#include "conversion_fixture.h"
+#include "folders/converters.h"
+#include "support/run_until_halt.h"
+
+namespace {
+
+using foldertest::Bytes;
+using foldertest::ConversionTest;
+using foldertest::Folder;
+using foldertest::Join;
+
+using SavePreservedFolders = ConversionTest;
+
+TEST_F(SavePreservedFolders, CopiesThePreservedFoldersInOrderByteForByte) {
+  Bytes cfg = foldertest::StartFolderCfg();
+  cfg.Append(Bytes(121, 0x01));  // a partial record at the end is never read
+  Put("IM/Folder.Cfg", cfg);
+  folders::SavePreservedFolders(setup);
+  EXPECT_EQ(WorkFile(), Join({foldertest::PreservedA(), foldertest::PreservedB()}).Str());
+  EXPECT_EQ(FolderCfg(), cfg.Str());
+}
+
+TEST_F(SavePreservedFolders, OnlyReplacedFoldersGiveAnEmptyWorkFile) {
+  Put("IM/Folder.Cfg", Join({Folder("A", 1, 0x90000006), Folder("B", 2, 0x10000004)}));
+  folders::SavePreservedFolders(setup);
+  ASSERT_TRUE(WorkFileExists());
+  EXPECT_EQ(WorkFile(), "");
+}
+
+TEST_F(SavePreservedFolders, EmptiesAnOlderWorkFile) {
+  Put("work/Quillbox.Dat", Join({Folder("Stale", 9, 0x00000004), Folder("Stale 2", 9, 0x00000004)}));
+  Put("IM/Folder.Cfg", Join({Folder("Kept", 3, 0x00000004)}));
+  folders::SavePreservedFolders(setup);
+  EXPECT_EQ(WorkFile(), Folder("Kept", 3, 0x00000004).Str());
+}
+
+TEST_F(SavePreservedFolders, NoFolderFileOrNoRecordMakesNoWorkFileAndRemovesALeftOne) {
+  struct Case {
+    const char* what;
+    bool present;
+    std::size_t size;
+  } cases[] = {{"missing", false, 0}, {"empty", true, 0}, {"partial record only", true, 121}};
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir / "IM/Folder.Cfg");
+    if (c.present) Put("IM/Folder.Cfg", Bytes(c.size, 0x01));
+    Put("work/Quillbox.Dat", Folder("From another run", 5, 0x00000004));
+    folders::SavePreservedFolders(setup);
+    EXPECT_FALSE(WorkFileExists()) << c.what;
+  }
+}
+
+TEST_F(SavePreservedFolders, AFolderFileThatIsAFolderHoldsNoFolders) {
+  std::filesystem::create_directories(dir / "IM/Folder.Cfg");
+  Put("work/Quillbox.Dat", Folder("From another run", 5, 0x00000004));
+  folders::SavePreservedFolders(setup);
+  EXPECT_FALSE(WorkFileExists());
+}
+
+TEST_F(SavePreservedFolders, AWorkFileThatCannotBeMadeStopsTheProgram) {
+  // Going on without it would drop the preserved folders at the next BBS
+  // conversion.
+  Put("IM/Folder.Cfg", foldertest::StartFolderCfg());
+  std::filesystem::create_directories(dir / "work/Quillbox.Dat");
+  testsupport::Ending e = testsupport::RunUntilHalt([&] { folders::SavePreservedFolders(setup); });
+  EXPECT_TRUE(e.halted);
+  EXPECT_NE(e.code, 0);
+  EXPECT_NE(e.errors.find("Quillbox.Dat"), std::string::npos) << e.errors;
+}
+
+using DiscardWorkFile = ConversionTest;
+
+TEST_F(DiscardWorkFile, RemovesTheWorkFileWhenThere) {
+  Put("work/Quillbox.Dat", Folder("Kept", 3, 0x00000004));
+  folders::DiscardWorkFile(setup);
+  EXPECT_FALSE(WorkFileExists());
+  folders::DiscardWorkFile(setup);  // and nothing happens without one
+  EXPECT_FALSE(WorkFileExists());
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "folders/folder_record.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "folders/proper_case.h"
+#include "support/byte_writer.h"
+
+namespace {
+
+using testsupport::Bytes;
+
+std::string Str(const folders::FolderBytes& b) { return std::string(b.begin(), b.end()); }
+
+TEST(FolderRecord, EncodesEveryFieldAtItsOffset) {
+  folders::FolderRecord f;
+  std::string path = "C:\\GE\\MAIL\\";
+  folders::SetPath(f, std::span(reinterpret_cast<const std::uint8_t*>(path.data()), path.size()));
+  folders::SetTitle(f, "Sysop Chat");
+  f.AreaSelector = 2;
+  f.Attributes = 0x98000026;
+  f.AkaIndex = 5;
+  f.Board = 0x1234;
+  Bytes want(122);
+  want.Raw(0, path).Raw(65, "Sysop Chat").U8(106, 2).U32(107, 0x98000026).U32(111, 0xFFFFFFFF).U32(115, 1);
+  want.U8(119, 5).U16(120, 0x1234);
+  EXPECT_EQ(Str(folders::EncodeFolder(f)), want.Str());
+}
+
+TEST(FolderRecord, TitleIsCutAtFortyWithAZeroAfter) {
+  folders::FolderRecord f;
+  folders::SetTitle(f, std::string(45, 'T'));
+  folders::FolderBytes b = folders::EncodeFolder(f);
+  EXPECT_EQ(std::string(b.begin() + 65, b.begin() + 105), std::string(40, 'T'));
+  EXPECT_EQ(b[105], 0);
+}
+
+TEST(FolderRecord, PathFieldIsCopiedAsItStandsAndEndsInZero) {
+  folders::FolderRecord f;
+  Bytes field(53, 0xAA);
+  field.Z(0, "C:\\BAD\\", 53);
+  folders::SetPath(f, field.data);
+  folders::FolderBytes b = folders::EncodeFolder(f);
+  EXPECT_EQ(std::string(b.begin(), b.begin() + 53), field.Str());
+  EXPECT_EQ(std::string(b.begin() + 53, b.begin() + 65), std::string(12, '\0'));
+
+  Bytes longField(70, 'P');
+  folders::SetPath(f, longField.data);
+  b = folders::EncodeFolder(f);
+  EXPECT_EQ(std::string(b.begin(), b.begin() + 64), std::string(64, 'P'));
+  EXPECT_EQ(b[64], 0);
+}
+
+TEST(FolderRecord, PreservedFoldersLackTheReplacedBit) {
+  struct Case {
+    std::uint32_t attributes;
+    bool preserved;
+  } cases[] = {{0x00000004, true}, {0x80000006, true}, {0xEFFFFFFF, true},
+               {0x10000000, false}, {0x90000006, false}, {0xFFFFFFFF, false}};
+  for (const Case& c : cases) {
+    Bytes b(122, 0x5A);
+    b.U32(107, c.attributes);
+    std::span<const std::uint8_t, 122> record(b.data.data(), 122);
+    EXPECT_EQ(folders::IsPreservedFolder(record), c.preserved) << std::hex << c.attributes;
+  }
+}
+
+TEST(ProperCase, FirstLetterOfEachWordRaised) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"ECHO_TEST 2", "Echo_test 2"},
+      {"4DOS TALK", "4Dos Talk"},
+      {"SYSOP.CHAT", "Sysop.chat"},
+      {"RA_UTIL.SUPPORT", "Ra_util.support"},
+      {"", ""},
+      {"  TWO  BLANKS ", "  Two  Blanks "},
+      {"already Mixed", "Already Mixed"},
+      {"\x8E" "BC \x99X", "\x8E" "Bc \x99X"},  // code page 437 letters are left alone
+      {"--- 123", "--- 123"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(folders::ProperCase(c.in), c.out) << c.in;
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// GEcho's areas and special folders.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "conversion_fixture.h"
+
+namespace {
+
+using foldertest::Bytes;
+using foldertest::Folder;
+using foldertest::Join;
+
+struct GEchoBoards {
+  std::uint8_t bad, duplicates, recovered, personal, received, sent;
+};
+
+Bytes SetupGe(GEchoBoards b, std::size_t size = 6144) {
+  Bytes s(size, 0x33);  // bytes the converter does not read
+  s.U8(0, 2).U8(10, b.bad).U8(11, b.duplicates).U8(12, b.recovered);
+  s.Z(3701, "C:\\IM\\NETMAIL\\", 53).Z(3754, "C:\\IM\\SENT\\", 53).Z(3863, "C:\\GE\\BAD\\", 53);
+  s.U8(4099, b.personal).U8(4115, b.received).U8(4116, b.sent).Z(4739, "C:\\GE\\PERSONAL\\", 53);
+  s.data.resize(size);
+  return s;
+}
+
+// The 53 bytes of a directory field of Setup.GE, as a folder's path.
+std::string SetupField(const Bytes& setup, std::size_t at) { return setup.Str().substr(at, 53); }
+
+struct Area {
+  std::string name, directory;
+  std::uint16_t board, options;
+  std::uint8_t selector, aka, type;
+};
+
+Bytes AreaRecord(const Area& a, std::size_t size = 256) {
+  Bytes r(size, 0x44);
+  r.Z(0, a.name, 40).Z(112, a.directory, 51);
+  r.U16(224, a.board).U16(227, a.options).U8(229, a.selector).U8(230, a.aka).U8(241, a.type);
+  r.data.resize(size);
+  return r;
+}
+
+Bytes Header(std::uint16_t headerSize, std::uint16_t recordSize) {
+  Bytes h(headerSize < 6 ? 6 : headerSize, 0x55);
+  h.U16(0, headerSize).U16(2, recordSize);
+  return h;
+}
+
+Bytes Index(std::initializer_list<std::uint32_t> offsets) {
+  Bytes index;
+  for (std::uint32_t o : offsets) index.Append(Bytes(10, 0x66).U32(6, o));
+  return index;
+}
+
+class GEchoConversion : public foldertest::ConversionTest {
+ public:
+  // The special folders of SetupGe(kBoards), in their order.
+  static constexpr GEchoBoards kBoards{20, 0, 0, 23, 0, 22};
+  Bytes Specials() {
+    Bytes s = SetupGe(kBoards);
+    return Join({Folder("Recovered Messages", 0, 0x88000006, 0, SetupField(s, 3863)),
+                 Folder("Bad Echo Messages", 20, 0x98000006, 0, SetupField(s, 3863)),
+                 Folder("Received Netmail Messages", 0, 0x80000006, 0, SetupField(s, 3701)),
+                 Folder("Sent Netmail Messages", 22, 0x90000006, 0, SetupField(s, 3754)),
+                 Folder("Personal Messages", 23, 0x90000006, 0, SetupField(s, 4739))});
+  }
+  // A small GEcho: one area in a 32-byte header's file.
+  void PutSmallGEcho() {
+    Put("GE/Setup.GE", SetupGe(kBoards));
+    Put("GE/AreaFile.GE", Join({Header(32, 256), AreaRecord({"ONE", "", 5, 0x0400, 1, 0, 0})}));
+    Put("GE/AreaFile.GEX", Index({32}));
+  }
+};
+
+TEST_F(GEchoConversion, AreasInIndexOrderThenTheSpecialFolders) {
+  const Area areas[] = {
+      {"NETMAIL", "C:\\IM\\NETMAIL\\", 0, 0x0000, 0, 0, 1},
+      {"INTERMAIL", "C:\\NOT\\USED\\", 10, 0x0400, 1, 2, 0},
+      {"PASSIVE", "", 11, 0x0404, 1, 0, 0},
+      {"REMOVED", "", 12, 0x0010, 1, 0, 0},
+      {"LOCAL_NEWS", "", 13, 0x0401, 3, 4, 2},
+      {std::string(45, 'L'), "C:\\JAM\\LONG\\", 300, 0x0000, 2, 1, 7},
+  };
+  Bytes areaFile = Header(32, 256);
+  for (const Area& a : areas) areaFile.Append(AreaRecord(a));
+  auto at = [](std::uint32_t i) { return 32 + 256 * i; };
+  const std::uint32_t end = static_cast<std::uint32_t>(areaFile.size());
+  Bytes index = Index({at(4), at(0), at(1), at(2), at(3), at(5), at(0), end, at(5) + 20, 0xFFFFFFF0});
+  index.Append(Bytes(5, 0x01));  // a partial entry
+  Put("GE/Setup.GE", SetupGe(kBoards));
+  Put("GE/AreaFile.GE", areaFile);
+  Put("GE/AreaFile.GEX", index);
+  Put("IM/Folder.Cfg", foldertest::StartFolderCfg());
+  folders::SavePreservedFolders(setup);
+
+  folders::ConvertGEcho(setup, status);
+
+  std::string netmailPath = AreaRecord(areas[0]).Str().substr(112, 51);
+  std::string longPath = AreaRecord(areas[5]).Str().substr(112, 51);
+  Bytes want = Join({Folder("LOCAL_NEWS", 13, 0x10000006, 4, "", 3),
+                     Folder("NETMAIL", 0, 0x98000006, 0, netmailPath, 0),
+                     Folder("INTERMAIL", 10, 0x90000006, 2, "", 1),
+                     Folder(std::string(40, 'L'), 300, 0x10000006, 1, longPath, 2),
+                     Folder("NETMAIL", 0, 0x98000006, 0, netmailPath, 0)});
+  want.Append(Specials());
+  EXPECT_EQ(FolderCfg(), want.Str());
+  EXPECT_EQ(status.lines, std::vector<std::string>{"progress: GEcho Areas Being Processed Now!"});
+  EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"});
+}
+
+TEST_F(GEchoConversion, EverySpecialFolderWithABoard) {
+  Bytes s = SetupGe({1, 2, 3, 4, 5, 6});
+  Put("GE/Setup.GE", s);
+  Put("GE/AreaFile.GE", Header(6, 128));
+  Put("GE/AreaFile.GEX", Bytes());
+  folders::ConvertGEcho(setup, status);
+  EXPECT_EQ(FolderCfg(), Join({Folder("Duplicate Messages", 2, 0x90000006),
+                               Folder("Recovered Messages", 3, 0x98000006, 0, SetupField(s, 3863)),
+                               Folder("Bad Echo Messages", 1, 0x98000006, 0, SetupField(s, 3863)),
+                               Folder("Received Netmail Messages", 5, 0x90000006, 0, SetupField(s, 3701)),
+                               Folder("Sent Netmail Messages", 6, 0x90000006, 0, SetupField(s, 3754)),
+                               Folder("Personal Messages", 4, 0x90000006, 0, SetupField(s, 4739))})
+                             .Str());
+}
+
+TEST_F(GEchoConversion, SmallestHeaderAndRecordSizeAreAccepted) {
+  // Record size 128, yet 242 bytes are read from the record's start.
+  Put("GE/Setup.GE", SetupGe(kBoards));
+  Bytes areaFile = Header(6, 128);
+  areaFile.Append(AreaRecord({"SMALL", "", 9, 0x0400, 0, 0, 0}, 242));
+  Put("GE/AreaFile.GE", areaFile);
+  Put("GE/AreaFile.GEX", Index({6}));
+  folders::ConvertGEcho(setup, status);
+  EXPECT_EQ(FolderCfg(), Join({Folder("SMALL", 9, 0x90000006), Specials()}).Str());
+}
+
+TEST_F(GEchoConversion, IndexEntriesAreWholeTenByteEntriesUpToTenKilobytes) {
+  struct Case {
+    std::size_t entries, partialBytes, folders;
+  } cases[] = {{2, 5, 2}, {0, 9, 0}, {1100, 0, 1024}, {1024, 3, 1024}};
+  Put("GE/Setup.GE", SetupGe(kBoards));
+  Put("GE/AreaFile.GE", Join({Header(32, 256), AreaRecord({"ONE", "", 5, 0x0400, 1, 0, 0})}));
+  for (const Case& c : cases) {
+    Bytes index;
+    for (std::size_t i = 0; i < c.entries; ++i) index.Append(Index({32}));
+    index.Append(Bytes(c.partialBytes, 0x01));
+    Put("GE/AreaFile.GEX", index);
+    folders::ConvertGEcho(setup, status);
+    std::string cfg = FolderCfg();
+    EXPECT_EQ(cfg.size(), (c.folders + 5) * 122) << c.entries;
+    EXPECT_EQ(cfg.substr(c.folders * 122), Specials().Str()) << c.entries;
+  }
+}
+
+TEST_F(GEchoConversion, ASourceProblemLeavesFolderCfgAsItWas) {
+  struct Case {
+    std::string line;
+    std::function<void(GEchoConversion&)> spoil;
+  } cases[] = {
+      {"Unable to open C:\\GE\\Setup.GE", [](GEchoConversion& t) { std::filesystem::remove(t.dir / "GE/Setup.GE"); }},
+      {"System file revision mismatch.", [](GEchoConversion& t) { t.Put("GE/Setup.GE", SetupGe(kBoards).U8(0, 3)); }},
+      {"System file revision mismatch.", [](GEchoConversion& t) { t.Put("GE/Setup.GE", Bytes(1, 3)); }},
+      {"Error reading Setup.GE.", [](GEchoConversion& t) { t.Put("GE/Setup.GE", SetupGe(kBoards, 4791)); }},
+      {"Error reading Setup.GE.", [](GEchoConversion& t) { t.Put("GE/Setup.GE", Bytes()); }},
+      {"Unable to open C:\\GE\\AreaFile.GE",
+       [](GEchoConversion& t) { std::filesystem::remove(t.dir / "GE/AreaFile.GE"); }},
+      {"Error reading AreaFile.GE header.", [](GEchoConversion& t) { t.Put("GE/AreaFile.GE", Bytes(5, 0x40)); }},
+      {"Incompatible AreaFile.GE header size.", [](GEchoConversion& t) { t.Put("GE/AreaFile.GE", Header(5, 256)); }},
+      {"Incompatible AreaFile.GE header size.", [](GEchoConversion& t) { t.Put("GE/AreaFile.GE", Header(0, 0)); }},
+      {"Incompatible AreaFile.GE record size.", [](GEchoConversion& t) { t.Put("GE/AreaFile.GE", Header(6, 127)); }},
+      {"Unable to open C:\\GE\\AreaFile.GEX",
+       [](GEchoConversion& t) { std::filesystem::remove(t.dir / "GE/AreaFile.GEX"); }},
+  };
+  Put("IM/Folder.Cfg", foldertest::StartFolderCfg());
+  for (const Case& c : cases) {
+    PutSmallGEcho();
+    c.spoil(*this);
+    status.lines.clear();
+    folders::ConvertGEcho(setup, status);
+    EXPECT_EQ(status.lines, std::vector<std::string>{"failure: " + c.line}) << c.line;
+    EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str()) << c.line;
+  }
+  EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"});
+  // And the small system itself converts.
+  PutSmallGEcho();
+  folders::ConvertGEcho(setup, status);
+  EXPECT_EQ(FolderCfg(), Join({Folder("ONE", 5, 0x90000006, 0, "", 1), Specials()}).Str());
+}
+
+TEST_F(GEchoConversion, UnsetVariableMeansTheCurrentDirectory) {
+  testsupport::ScopedEnv noGe("GE", nullptr);
+  folders::ConvertGEcho(setup, status);
+  EXPECT_EQ(status.lines, std::vector<std::string>{"failure: Unable to open Setup.GE"});
+}
+
+}  // namespace
