@@ -1,0 +1,72 @@
+// folderdemo CODE [FOLDER-FILE]
+//
+// Runs the conversion of one Quillbox menu item (1 Remote Access,
+// 2 SuperBBS, 3 QuickBBS, 4 GEcho, 5 FMail) as the menu program would:
+// saves the preserved folders of Folder.Cfg, converts, removes the work
+// file. Folder.Cfg is found as Quillbox finds it (IM, then FD.Sys's system
+// directory) unless FOLDER-FILE names it. The status lines are printed
+// instead of shown on row 25. Exit code 0 when no failure line was shown,
+// 1 when one was, 2 for a wrong command line.
+#include <string>
+#include <string_view>
+
+#include "folders/converters.h"
+#include "frame.h"
+#include "platform/console.h"
+#include "platform/dos_file.h"
+#include "platform/program.h"
+#include "sysconfig.h"
+
+namespace {
+
+struct PrintedStatus final : folders::StatusLine {
+  bool failed = false;
+  void ShowProgress(std::string_view text) override { platform::console::WriteLine("progress: " + std::string(text)); }
+  void ShowFailure(std::string_view text) override {
+    platform::console::WriteLine("failure: " + std::string(text));
+    failed = true;
+  }
+};
+
+using Converter = void (*)(const folders::FolderSetup&, folders::StatusLine&);
+constexpr Converter kConverters[] = {folders::ConvertRemoteAccess, folders::ConvertSuperBbs, folders::ConvertQuickBbs,
+                                     folders::ConvertGEcho, folders::ConvertFMail};
+
+void Usage() {
+  platform::console::WriteLine("usage: folderdemo CODE [FOLDER-FILE]");
+  platform::console::WriteLine("  CODE  1 Remote Access, 2 SuperBBS, 3 QuickBBS, 4 GEcho, 5 FMail");
+  platform::console::WriteLine("  FOLDER-FILE  the Folder.Cfg to rewrite; else the one FD.Sys names (IM)");
+  platform::Halt(2);
+}
+
+// As Quillbox finds it: FD.Sys in the InterMail directory names the
+// system directory that holds Folder.Cfg.
+std::string FolderFileOfSystem() {
+  const std::string imDir = frame::InterMailDir();
+  platform::DosFile fdSys;
+  if (platform::OpenFile(fdSys, imDir + "FD.Sys", 1, platform::kModeReadOnly) != 0) {
+    platform::console::WriteLine("Unable to open " + imDir + "FD.Sys!");
+    platform::Halt(1);
+  }
+  std::string systemDir = frame::Cut(frame::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset), 67);
+  platform::Close(fdSys);
+  return frame::AddBackslash(systemDir) + "Folder.Cfg";
+}
+
+void Body() {
+  const std::string code = platform::ParamStr(1);
+  if (platform::ParamCount() < 1 || platform::ParamCount() > 2 || code.size() != 1 || code[0] < '1' || code[0] > '5')
+    Usage();
+  folders::FolderSetup setup;
+  setup.folderFile = platform::ParamCount() == 2 ? platform::ParamStr(2) : FolderFileOfSystem();
+  platform::console::WriteLine("folder file: " + setup.folderFile);
+  PrintedStatus status;
+  folders::SavePreservedFolders(setup);
+  kConverters[code[0] - '1'](setup, status);
+  folders::DiscardWorkFile(setup);
+  platform::Halt(status.failed ? 1 : 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return platform::RunMain(argc, argv, &Body); }
