@@ -33,8 +33,8 @@ struct RecordingStatus final : folders::StatusLine {
 inline Bytes Folder(std::string_view title, std::uint16_t board, std::uint32_t attributes, std::uint8_t aka = 0,
                     std::string_view path = {}, std::uint8_t selector = 0) {
   Bytes b(122);
-  b.Raw(0, path);
-  b.Raw(65, title);
+  if (!path.empty()) b.Raw(0, path);  // Raw copies from the view's data, which an empty view may lack
+  if (!title.empty()) b.Raw(65, title);
   b.U8(106, selector).U32(107, attributes).U32(111, 0xFFFFFFFF).U32(115, 1).U8(119, aka).U16(120, board);
   return b;
 }
