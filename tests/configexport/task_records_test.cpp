@@ -76,7 +76,11 @@ TEST(ModemTask, FieldsAtTheirOffsets) {
                                                        {318, 11}, {329, 31}, {360, 31}, {391, 16}, {407, 16},
                                                        {423, 16}, {439, 16}, {455, 16}, {471, 16}, {487, 16},
                                                        {503, 16}, {647, 51}, {700, 119}};
-  for (const auto& [at, size] : texts) b.Z(at, "T" + std::to_string(at), size);
+  for (const auto& [at, size] : texts) {
+    std::string text = "T";
+    text += std::to_string(at);
+    b.Z(at, text, size);
+  }
   b.U16(698, 3);
   ModemTaskConfig m = ParseModemTask(b.data);
   EXPECT_EQ(m.ConnectStringCount, 3);
