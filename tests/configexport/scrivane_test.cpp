@@ -2,8 +2,12 @@
 // writes, and what a failure leaves behind.
 #include "scrivane.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -150,14 +154,41 @@ TEST(Scrivane, AShortModemFileGivesZerosForEveryAnnouncedConnectString) {
   EXPECT_EQ(tail, wantTail);
 }
 
-TEST(Scrivane, ReadOnlyTaskFilesAreExported) {
+// A file no one may write to: read-only for its owner, and immutable when
+// the tests run as root (whom permissions do not stop) on a file system
+// that has the flag.
+struct UnwritableFile {
+  std::filesystem::path path;
+  bool immutable = false;
+  explicit UnwritableFile(std::filesystem::path p) : path(std::move(p)) {
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    if (geteuid() == 0) immutable = SetImmutable(true);
+  }
+  ~UnwritableFile() {
+    if (immutable) SetImmutable(false);
+  }
+  UnwritableFile(const UnwritableFile&) = delete;
+  UnwritableFile& operator=(const UnwritableFile&) = delete;
+  bool SetImmutable(bool on) const {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return done;
+  }
+};
+
+TEST(Scrivane, TaskFilesThatCannotBeWrittenAreExported) {
   ExportSystem s;
   WriteFile(s.Im("FD.Sys"), BareFdSys());
   WriteFile(s.Sys("Mailer.001"), MailerTaskBytes("1"));
   WriteFile(s.Sys("Modem.001"), ModemTaskBytes("1"));
-  for (const char* name : {"Mailer.001", "Modem.001"})
-    std::filesystem::permissions(s.Sys(name), std::filesystem::perms::owner_read);
-  ASSERT_EQ(s.Run(), 0);
+  UnwritableFile mailer(s.Sys("Mailer.001"));
+  UnwritableFile modem(s.Sys("Modem.001"));
+  ASSERT_EQ(s.Run(), 0) << s.errors;
   EXPECT_EQ(TaskTitles(s.ExportText()).size(), 2u);
 }
 
