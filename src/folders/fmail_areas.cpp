@@ -46,15 +46,15 @@ std::optional<FolderRecord> FMailFolder(ByteSpan area) {
 
 std::vector<FolderRecord> FMailSpecialFolders(ByteSpan config) {
   const std::uint16_t recovered = WordAt(config, 474), bad = WordAt(config, 476), duplicates = WordAt(config, 478);
-  std::vector<FolderRecord> folders;
-  if (duplicates != 0) folders.push_back(SpecialFolder("Duplicate Messages", duplicates, 0x90000006, {}));
-  if (recovered != 0) folders.push_back(SpecialFolder("Recovered Messages", recovered, 0x90000006, {}));
-  if (bad != 0) folders.push_back(SpecialFolder("Bad Echo Messages", bad, 0x90000006, {}));
+  std::vector<FolderRecord> specials;
+  if (duplicates != 0) specials.push_back(SpecialFolder("Duplicate Messages", duplicates, 0x90000006, {}));
+  if (recovered != 0) specials.push_back(SpecialFolder("Recovered Messages", recovered, 0x90000006, {}));
+  if (bad != 0) specials.push_back(SpecialFolder("Bad Echo Messages", bad, 0x90000006, {}));
   // FMail's netmail and personal folders carry the bad-echo board.
-  folders.push_back(SpecialFolder("Sent Netmail Messages", bad, 0x80000006, FieldAt(config, 608, 48)));
-  folders.push_back(SpecialFolder("Received Netmail Messages", bad, 0x80000006, FieldAt(config, 656, 48)));
-  folders.push_back(SpecialFolder("Personal Messages", bad, 0x80000006, FieldAt(config, 992, 48)));
-  return folders;
+  specials.push_back(SpecialFolder("Sent Netmail Messages", bad, 0x80000006, FieldAt(config, 608, 48)));
+  specials.push_back(SpecialFolder("Received Netmail Messages", bad, 0x80000006, FieldAt(config, 656, 48)));
+  specials.push_back(SpecialFolder("Personal Messages", bad, 0x80000006, FieldAt(config, 992, 48)));
+  return specials;
 }
 
 void ConvertFMail(const FolderSetup& setup, StatusLine& status) {

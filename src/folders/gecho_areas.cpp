@@ -64,17 +64,17 @@ std::vector<FolderRecord> GEchoSpecialFolders(ByteSpan setup) {
   const std::uint8_t bad = ByteAt(setup, 10), duplicates = ByteAt(setup, 11), recovered = ByteAt(setup, 12);
   const std::uint8_t personal = ByteAt(setup, 4099), received = ByteAt(setup, 4115), sent = ByteAt(setup, 4116);
   const ByteSpan badDir = FieldAt(setup, 3863, 53);
-  std::vector<FolderRecord> folders;
-  if (duplicates != 0) folders.push_back(SpecialFolder("Duplicate Messages", duplicates, 0x90000006, {}));
-  folders.push_back(SpecialFolder("Recovered Messages", recovered, BadFolderAttributes(recovered), badDir));
-  folders.push_back(SpecialFolder("Bad Echo Messages", bad, BadFolderAttributes(bad), badDir));
-  folders.push_back(SpecialFolder("Received Netmail Messages", received, NetmailFolderAttributes(received),
+  std::vector<FolderRecord> specials;
+  if (duplicates != 0) specials.push_back(SpecialFolder("Duplicate Messages", duplicates, 0x90000006, {}));
+  specials.push_back(SpecialFolder("Recovered Messages", recovered, BadFolderAttributes(recovered), badDir));
+  specials.push_back(SpecialFolder("Bad Echo Messages", bad, BadFolderAttributes(bad), badDir));
+  specials.push_back(SpecialFolder("Received Netmail Messages", received, NetmailFolderAttributes(received),
                                   FieldAt(setup, 3701, 53)));
-  folders.push_back(
+  specials.push_back(
       SpecialFolder("Sent Netmail Messages", sent, NetmailFolderAttributes(sent), FieldAt(setup, 3754, 53)));
-  folders.push_back(
+  specials.push_back(
       SpecialFolder("Personal Messages", personal, NetmailFolderAttributes(personal), FieldAt(setup, 4739, 53)));
-  return folders;
+  return specials;
 }
 
 void ConvertGEcho(const FolderSetup& setup, StatusLine& status) {

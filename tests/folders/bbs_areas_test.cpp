@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -185,6 +186,27 @@ TEST_F(BbsConversion, TheNewFolderFileKeepsTheNameAndRightsOnDisk) {
   EXPECT_EQ(ImFiles(), std::vector<std::string>{"FOLDER.CFG"});
   EXPECT_EQ(Get("IM/FOLDER.CFG"), Folder("General", 1, 0x50000014).Str());
   EXPECT_EQ(std::filesystem::status(dir / "IM/FOLDER.CFG").permissions(), std::filesystem::perms(0640));
+}
+
+// Rights are not checked for root: these two need an ordinary account.
+TEST_F(BbsConversion, ASourceTheUserMayOnlyReadIsConverted) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  Put("RA/Messages.RA", RaArea("General", 0, 0));
+  std::filesystem::permissions(dir / "RA/Messages.RA", std::filesystem::perms(0444));
+  folders::ConvertRemoteAccess(setup, status);
+  EXPECT_EQ(status.lines, std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!"});
+  EXPECT_EQ(FolderCfg(), Folder("General", 1, 0x50000014).Str());
+}
+
+TEST_F(BbsConversion, AFolderCfgTheUserMayOnlyReadIsNotReplaced) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  Put("IM/Folder.Cfg", foldertest::StartFolderCfg());
+  std::filesystem::permissions(dir / "IM/Folder.Cfg", std::filesystem::perms(0444));
+  Put("RA/Messages.RA", RaArea("General", 0, 0));
+  folders::SavePreservedFolders(setup);
+  folders::ConvertRemoteAccess(setup, status);
+  EXPECT_EQ(status.lines, std::vector<std::string>{"failure: Unable to write C:\\IM\\Folder.Cfg!"});
+  EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str());
 }
 
 }  // namespace
