@@ -27,6 +27,7 @@ std::optional<int> TestBackend::ReadKey(int timeoutMs) {
   int key = script.front().key;
   script.pop_front();
   reads.push_back({key, shown});
+  if (beforeKey) beforeKey(key);
   return key;
 }
 

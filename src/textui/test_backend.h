@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -36,6 +37,9 @@ struct TestBackend final : Backend {
   std::vector<KeyRead> reads;    // every key taken, in order
   int timedOut = 0;              // timed reads that ran out, all together
   std::vector<int> timeouts;     // the timeout of every timed read
+  // Called as each key is taken, before the program sees it: a test can
+  // look at files while the program runs.
+  std::function<void(int key)> beforeKey;
 
   std::string startFailure;      // set: Start fails with this reason
 
