@@ -186,3 +186,25 @@ TEST(DosFile, UncommittedNewFilesAreRemovedWhenTheProgramEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DosFile, NewFileBesideRefusesAReadOnlyTargetAndFollowsALink) {
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir / "IntrMail.TCF", "kept");
+  chmod((dir / "IntrMail.TCF").c_str(), 0444);
+  platform::DosFile f;
+  EXPECT_EQ(platform::RewriteBeside(f, dir.str() + "/IntrMail.TCF", 1), 5);
+  EXPECT_EQ(testsupport::ReadFile(dir / "IntrMail.TCF"), "kept");
+
+  std::filesystem::create_directories(dir / "real");
+  testsupport::WriteFile(dir / "real/Folder.Cfg", "old");
+  std::filesystem::create_symlink(dir / "real/Folder.Cfg", dir / "Folder.Cfg");
+  ASSERT_EQ(platform::RewriteBeside(f, dir.str() + "/Folder.Cfg", 1), 0);
+  platform::WriteBytes(f, AsBytes("new"));
+  ASSERT_EQ(platform::CommitFile(f), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "Folder.Cfg"));
+  EXPECT_EQ(testsupport::ReadFile(dir / "real/Folder.Cfg"), "new");
+}
+
+}  // namespace

@@ -41,6 +41,7 @@ struct Bytes {
   // Characters as they stand, no terminator.
   Bytes& Raw(std::size_t at, std::string_view s) {
     Grow(at + s.size());
+    if (s.empty()) return *this;
     std::memcpy(data.data() + at, s.data(), s.size());
     return *this;
   }
@@ -49,7 +50,7 @@ struct Bytes {
   Bytes& Z(std::size_t at, std::string_view s, std::size_t field) {
     Grow(at + field);
     std::size_t n = s.size() < field ? s.size() : field;
-    std::memcpy(data.data() + at, s.data(), n);
+    if (n > 0) std::memcpy(data.data() + at, s.data(), n);
     if (n < field) data[at + n] = 0;
     return *this;
   }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -147,6 +149,16 @@ int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize)
   Release(f);
   auto host = HostPath(target);
   if (!host) return kFileNotFound;
+  // A link is replaced at the file it points to; a file the user may not
+  // write, or has marked read-only, is refused as DOS refuses it.
+  char resolved[PATH_MAX];
+  struct stat st {};
+  if (lstat(host->c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode) && realpath(host->c_str(), resolved) != nullptr) host = std::string(resolved);
+    if (stat(host->c_str(), &st) == 0 &&
+        (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0 || access(host->c_str(), W_OK) != 0))
+      return kAccessDenied;
+  }
   std::string dir = ParentOf(*host);
   std::string base = host->substr(host->find_last_of('/') == std::string::npos ? 0 : host->find_last_of('/') + 1);
   std::string temp = (dir == "/" ? "" : dir) + "/." + base + ".new-XXXXXX";
