@@ -1,0 +1,73 @@
+#!/bin/sh
+# Quillbox in a real terminal: an 80 x 25 tmux window over a made-up
+# system. Opens the Bulletin Boards menu, converts RemoteAccess, leaves
+# with Esc; then the exit code is 0, Folder.Cfg is as expected and the
+# work file is gone.
+#   quillbox_terminal_test.sh QUILLBOX FIXTURE
+set -u
+quillbox=$1
+fixture=$2
+
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux is not installed: test skipped"
+  exit 77
+fi
+
+dir=$(mktemp -d "${TMPDIR:-/tmp}/quillbox-terminal-XXXXXX")
+sock="$dir/tmux.sock"
+tm() { tmux -u -S "$sock" "$@"; }
+cleanup() {
+  tm kill-server >/dev/null 2>&1
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen:"
+  tm capture-pane -p -t qb 2>/dev/null
+  exit 1
+}
+
+# Waits up to 10 s for a command to succeed.
+wait_for() {
+  i=0
+  while ! "$@"; do
+    i=$((i + 1))
+    [ "$i" -ge 100 ] && return 1
+    sleep 0.1
+  done
+}
+screen_has() { tm capture-pane -p -t qb 2>/dev/null | grep -q -- "$1"; }
+converted() { cmp -s "$dir/IM/Folder.Cfg" "$dir/expected/Folder.Cfg"; }
+ended() { [ -s "$dir/exit" ]; }
+
+"$fixture" "$dir" || fail "the fixture could not be written"
+
+export LC_ALL=C.UTF-8
+printf 'set -g status off\nset -g escape-time 0\n' > "$dir/tmux.conf"
+cat > "$dir/run.sh" <<RUN
+cd "$dir/work" || exit 99
+DOSDRIVE_C="$dir" IM='C:\\IM' RA='C:\\RA' "$quillbox"
+echo \$? > "$dir/exit"
+RUN
+tm -f "$dir/tmux.conf" new-session -d -s qb -x 80 -y 25 "sh '$dir/run.sh'" || fail "tmux could not start"
+
+wait_for screen_has "Convert BBS Configuration Files" || fail "the main screen did not appear"
+screen_has "Bulletin Boards" || fail "no top bar"
+[ -f "$dir/work/Quillbox.Dat" ] || fail "no work file while running"
+
+tm send-keys -t qb b
+wait_for screen_has "Remote Access" || fail "the Bulletin Boards menu did not open"
+tm send-keys -t qb r
+wait_for converted || fail "Folder.Cfg is not what the conversion must write"
+
+tm send-keys -t qb Escape
+sleep 0.3
+tm send-keys -t qb Escape
+wait_for ended || fail "Quillbox did not end after Esc"
+
+code=$(cat "$dir/exit")
+[ "$code" = 0 ] || fail "exit code $code"
+converted || fail "Folder.Cfg changed after the conversion"
+[ ! -e "$dir/work/Quillbox.Dat" ] || fail "the work file was left behind"
+echo "quillbox in tmux: converted RemoteAccess and ended with exit code 0"
