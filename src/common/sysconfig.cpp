@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame.h"
+#include "record_fields.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/program.h"
@@ -11,46 +12,23 @@
 namespace sysconfig {
 namespace {
 
-// Reads little-endian values at offsets of a record known to be whole.
-struct RecordReader {
-  std::span<const std::uint8_t> b;
+using Reader = record::Fixed<kRecordSize>;
 
-  std::uint8_t U8(std::size_t at) const { return b[at]; }
-  std::uint16_t U16(std::size_t at) const { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); }
-  std::int32_t I32(std::size_t at) const {
-    std::uint32_t v = static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-                      (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-    return static_cast<std::int32_t>(v);
-  }
-  TimeOfDay Time(std::size_t at) const { return TimeOfDay{b[at], b[at + 1]}; }
-  template <std::size_t N>
-  ZField<N> Z(std::size_t at) const {
-    ZField<N> f;
-    std::memcpy(f.bytes.data(), b.data() + at, N);
-    return f;
-  }
-  template <std::size_t N, std::size_t Count>
-  std::array<ZField<N>, Count> ZArray(std::size_t at) const {
-    std::array<ZField<N>, Count> a;
-    for (std::size_t k = 0; k < Count; ++k) a[k] = Z<N>(at + N * k);
-    return a;
-  }
-  template <std::size_t N>
-  std::array<std::uint8_t, N> Bytes(std::size_t at) const {
-    std::array<std::uint8_t, N> a{};
-    std::memcpy(a.data(), b.data() + at, N);
-    return a;
-  }
-};
+template <std::size_t N, std::size_t Count>
+std::array<ZField<N>, Count> ZArray(const Reader& r, std::size_t at) {
+  std::array<ZField<N>, Count> a;
+  for (std::size_t k = 0; k < Count; ++k) a[k] = r.Z<N>(at + N * k);
+  return a;
+}
 
 }  // namespace
 
 std::optional<SysConfig> ParseSysConfig(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < kRecordSize) return std::nullopt;
-  RecordReader r{bytes.first(kRecordSize)};
+  Reader r(bytes.first(kRecordSize));
   SysConfig c;
   c.LogLevel = r.U16(82);
-  c.HiddenDialingPrefix = r.ZArray<31, 11>(84);
+  c.HiddenDialingPrefix = ZArray<31, 11>(r, 84);
   c.DialingPostfix = r.Z<31>(425);
   c.MailerFlags = r.I32(456);
   c.ReservedFlags = r.I32(460);
@@ -95,11 +73,11 @@ std::optional<SysConfig> ParseSysConfig(std::span<const std::uint8_t> bytes) {
   c.AudioEnd = r.Time(4067);
   c.MinimumUndialableCost = r.U16(4069);
   c.ModemType = r.Z<61>(5028);
-  c.MacroKeys = r.ZArray<61, 24>(5089);
+  c.MacroKeys = ZArray<61, 24>(r, 5089);
   c.RightMargin = r.U8(6553);
   c.DefaultMessageAttributes = r.U16(6554);
   c.EditorFlags = r.I32(6556);
-  c.OriginLines = r.ZArray<61, 20>(6560);
+  c.OriginLines = ZArray<61, 20>(r, 6560);
   c.EditorColors = r.Bytes<15>(7780);
   c.NetBehavior = r.I32(7795);
   c.MessageBaseDirectory = r.Z<1095>(8311);
@@ -131,8 +109,8 @@ std::optional<SysConfig> ParseSysConfig(std::span<const std::uint8_t> bytes) {
   c.ScrollBufferSize = r.U16(11584);
   c.DefaultTerminalEmulation = r.U8(11586);
   c.DefaultProtocol = r.U8(11587);
-  c.ShiftKeys = r.ZArray<31, 12>(11588);
-  c.ControlKeys = r.ZArray<31, 12>(11960);
+  c.ShiftKeys = ZArray<31, 12>(r, 11588);
+  c.ControlKeys = ZArray<31, 12>(r, 11960);
   c.DownloadDirectory = r.Z<60>(12332);
   c.UploadDirectory = r.Z<572>(12392);
   c.RedialWait = r.U8(12964);

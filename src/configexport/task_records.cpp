@@ -1,5 +1,7 @@
 #include "task_records.h"
 
+#include "record_fields.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -7,32 +9,8 @@
 namespace configexport {
 namespace {
 
-// A record copied into a buffer of its full size, so that bytes missing
-// from a short file read as zero and no read can pass the buffer.
 template <std::size_t Size>
-struct Record {
-  std::array<std::uint8_t, Size> b{};
-
-  explicit Record(std::span<const std::uint8_t> bytes) {
-    std::size_t n = std::min(bytes.size(), Size);
-    if (n > 0) std::memcpy(b.data(), bytes.data(), n);
-  }
-  std::uint8_t U8(std::size_t at) const { return b[at]; }
-  std::uint16_t U16(std::size_t at) const { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); }
-  std::int32_t I32(std::size_t at) const {
-    std::uint32_t v = static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-                      (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-    return static_cast<std::int32_t>(v);
-  }
-  sysconfig::TimeOfDay Time(std::size_t at) const { return sysconfig::TimeOfDay{b[at], b[at + 1]}; }
-  template <std::size_t N>
-  ZField<N> Z(std::size_t at) const {
-    static_assert(N <= Size);
-    ZField<N> f;
-    std::memcpy(f.bytes.data(), b.data() + at, N);
-    return f;
-  }
-};
+using Record = record::Fixed<Size>;
 
 void Line(Lines& out, std::string_view name, std::string_view value) {
   out.push_back(Label(name) + std::string(value));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame.h"
+#include "record_fields.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/dos_search.h"
@@ -12,16 +13,14 @@
 namespace lastcall {
 namespace {
 
-std::uint16_t Word(std::span<const std::uint8_t> r, std::size_t at) {
-  return static_cast<std::uint16_t>(r[at] | (r[at + 1] << 8));
-}
+using record::WordAt;
 
 void FillRemoteAccess(std::span<const std::uint8_t> r, CallState& s) {
   SetLeftAligned(s.Record.CallerName, CallerText(r, 1));
   SetRightAligned(s.Record.CallerLocation, CallerText(r, 73));
   s.Record.Line = r[0];
-  s.Record.DetailA = Word(r, 99);
-  s.Record.DetailB = Word(r, 101);
+  s.Record.DetailA = WordAt(r, 99);
+  s.Record.DetailB = WordAt(r, 101);
   s.Record.DetailC = 0;
 }
 
@@ -29,7 +28,7 @@ void FillSbbs(std::span<const std::uint8_t> r, CallState& s) {
   SetLeftAligned(s.Record.CallerName, CallerText(r, 0));
   SetRightAligned(s.Record.CallerLocation, CallerText(r, 72));
   s.Record.Line = r[98];
-  s.Record.DetailA = Word(r, 100);
+  s.Record.DetailA = WordAt(r, 100);
   s.Record.DetailB = r[99];
   s.Record.DetailC = 0;
 }
@@ -43,8 +42,8 @@ void FillTelegard(std::span<const std::uint8_t> r, CallState& s) {
   SetLeftAligned(s.Record.CallerName, CallerText(r, 4));
   SetRightAligned(s.Record.CallerLocation, CallerText(r, 43));
   s.Record.Line = static_cast<std::uint16_t>(s.NodeNumber);
-  s.Record.DetailA = Word(r, 0);
-  s.Record.DetailB = Word(r, 41);
+  s.Record.DetailA = WordAt(r, 0);
+  s.Record.DetailB = WordAt(r, 41);
   s.Record.DetailC = 0;
 }
 
@@ -52,8 +51,8 @@ void FillWildCat(std::span<const std::uint8_t> r, CallState& s) {
   SetLeftAligned(s.Record.CallerName, CallerText(r, 15));
   SetRightAligned(s.Record.CallerLocation, CallerText(r, 41));
   s.Record.Line = static_cast<std::uint16_t>(s.NodeNumber);
-  s.Record.DetailA = Word(r, 118);
-  s.Record.DetailB = Word(r, 152);
+  s.Record.DetailA = WordAt(r, 118);
+  s.Record.DetailB = WordAt(r, 152);
   s.Record.DetailC = 0;
 }
 
