@@ -1,0 +1,139 @@
+// Serial devices and pseudo-terminals: exclusive opening, raw mode, rates.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "platform/fossil_line.h"
+
+namespace platform::fossil {
+namespace {
+
+struct RateEntry {
+  unsigned long rate;
+  speed_t speed;
+};
+
+constexpr RateEntry kRates[] = {
+    {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
+    {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
+    {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
+#ifdef B57600
+    {57600, B57600},
+#endif
+#ifdef B115200
+    {115200, B115200},
+#endif
+#ifdef B230400
+    {230400, B230400},
+#endif
+#ifdef B460800
+    {460800, B460800},
+#endif
+#ifdef B921600
+    {921600, B921600},
+#endif
+};
+
+// FOSSIL rate codes 0..7 of function 00h.
+constexpr speed_t kRateCodes[8] = {B19200, B38400, B300, B600, B1200, B2400, B4800, B9600};
+
+bool AllDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool SpeedOfRate(std::string_view digits, speed_t& speed) {
+  if (digits.size() > 9) return false;
+  unsigned long rate = 0;
+  for (char c : digits) rate = rate * 10 + static_cast<unsigned long>(c - '0');
+  for (const RateEntry& e : kRates)
+    if (e.rate == rate) {
+      speed = e.speed;
+      return true;
+    }
+  return false;
+}
+
+std::string Failed(int fd, std::string why) {
+  if (fd >= 0) ::close(fd);
+  return why;
+}
+
+}  // namespace
+
+speed_t SpeedOfRateCode(unsigned code) { return kRateCodes[code & 7]; }
+
+bool OpenTerminal(const std::string& name, Line& line, std::string& why) {
+  std::string device = name;
+  std::size_t at = name.rfind('@');
+  if (at != std::string::npos && AllDigits(std::string_view(name).substr(at + 1))) {
+    device = name.substr(0, at);
+    if (!SpeedOfRate(std::string_view(name).substr(at + 1), line.lockedSpeed)) {
+      why = "the rate " + name.substr(at + 1) + " is not one the host can set";
+      return false;
+    }
+  }
+
+  // Non-blocking, so that opening does not wait for a carrier.
+  int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = errno == EBUSY ? "in use by another program" : std::strerror(errno);
+    return false;
+  }
+  if (::isatty(fd) != 1) {
+    why = Failed(fd, "not a serial line or terminal");
+    return false;
+  }
+  // A program that holds the line with flock, or with exclusive mode (which
+  // fails the open above with EBUSY), keeps it.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    why = Failed(fd, errno == EWOULDBLOCK ? "in use by another program" : std::strerror(errno));
+    return false;
+  }
+  if (::ioctl(fd, TIOCEXCL) != 0 || ::tcgetattr(fd, &line.saved) != 0) {
+    why = Failed(fd, std::strerror(errno));
+    return false;
+  }
+  line.fd = fd;
+  line.tcp = false;
+  line.haveSaved = true;
+  if (line.lockedSpeed != 0) {
+    termios t = line.saved;
+    cfsetispeed(&t, line.lockedSpeed);
+    cfsetospeed(&t, line.lockedSpeed);
+    ::tcsetattr(fd, TCSANOW, &t);
+  }
+  return true;
+}
+
+void ApplyParameters(Line& line, std::uint8_t parameters) {
+  if (line.tcp || line.fd < 0 || line.gone) return;
+  termios t{};
+  if (::tcgetattr(line.fd, &t) != 0) return;
+  cfmakeraw(&t);
+  static constexpr tcflag_t kSizes[4] = {CS5, CS6, CS7, CS8};
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+  t.c_cflag |= CREAD | CLOCAL | kSizes[parameters & 3];
+  if ((parameters & 0x04) != 0) t.c_cflag |= CSTOPB;
+  switch ((parameters >> 3) & 3) {
+    case 1: t.c_cflag |= PARENB | PARODD; break;
+    case 3: t.c_cflag |= PARENB; break;
+    default: break;  // 00 and 10: no parity
+  }
+  t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  speed_t speed = line.lockedSpeed != 0 ? line.lockedSpeed : SpeedOfRateCode(parameters >> 5);
+  cfsetispeed(&t, speed);
+  cfsetospeed(&t, speed);
+  ::tcsetattr(line.fd, TCSANOW, &t);
+}
+
+}  // namespace platform::fossil
