@@ -136,6 +136,19 @@ std::optional<int> KeyOfChar(wint_t ch) {
   return code;
 }
 
+// Esc with a character already behind it is Alt and that character, as
+// terminals send it: Alt+B is taken as B, so it opens its menu instead of
+// leaving the program. Anything else behind the Esc is put back.
+std::optional<int> AfterEsc() {
+  wtimeout(stdscr, 0);
+  wint_t next = 0;
+  int got = wget_wch(stdscr, &next);
+  if (got == OK && next >= 0x20 && next != 0x7F) return KeyOfChar(next);
+  if (got == OK) unget_wch(static_cast<wchar_t>(next));
+  if (got == KEY_CODE_YES) ungetch(static_cast<int>(next));
+  return kEsc;
+}
+
 int RemainingMs(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left < 0 ? 0 : static_cast<int>(left);
@@ -165,6 +178,17 @@ bool CursesBackend::Start(std::string& failure) {
     return false;
   }
   set_term(state->term);
+  // A terminal that cannot place the cursor cannot show a full screen.
+  const char* cup = tigetstr("cup");
+  if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
+    const char* term = std::getenv("TERM");
+    failure = std::string("the terminal cannot place the cursor (TERM=") + (term != nullptr ? term : "") + ")";
+    endwin();
+    delscreen(state->term);
+    state->term = nullptr;
+    state->startFailed = true;
+    return false;
+  }
   // Esc alone is told from the start of a key's escape sequence after
   // 50 ms, unless the user's ESCDELAY says otherwise.
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(50);
@@ -220,6 +244,8 @@ std::optional<int> CursesBackend::ReadKey(int timeoutMs) {
         continue;
       }
       key = KeyOfCode(ch);
+    } else if (ch == 27) {
+      key = AfterEsc();
     } else {
       key = KeyOfChar(ch);
     }

@@ -38,6 +38,14 @@ TEST_F(ShellTest, WithoutFdSysTheConsoleSaysSoAndTheExitCodeIs1) {
   }
 }
 
+TEST_F(ShellTest, AnFdSysTooShortForSystemDirectoryIsAReadError) {
+  Put("IM/FD.Sys", Bytes(9406));
+  EXPECT_EQ(Run(), 100);
+  EXPECT_NE(errors.find("Runtime error 100"), std::string::npos) << errors;
+  EXPECT_EQ(backend.presents, 0);
+  EXPECT_FALSE(Exists("work/Quillbox.Dat"));
+}
+
 TEST_F(ShellTest, MainScreenAndTopBar) {
   Keys({kEsc});
   ASSERT_EQ(Run(), 0);
