@@ -56,7 +56,6 @@ void SetUpColours(CursesState& s) {
   bool colours = has_colors();
   if (colours) start_color();
   s.mode = ChooseColourMode(colours, COLORS, COLOR_PAIRS);
-  if (s.mode == ColourMode::kEight) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
   for (int pair = 1; pair <= PairCount(s.mode); ++pair) {
     PairColours pc = ColoursOfPair(static_cast<short>(pair), s.mode);
     init_pair(static_cast<short>(pair), pc.foreground, pc.background);

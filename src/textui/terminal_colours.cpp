@@ -26,9 +26,10 @@ TerminalAttr TerminalAttrOf(std::uint8_t attr, ColourMode mode) {
     case ColourMode::kSixteen:
       return {static_cast<short>(1 + bg * 16 + fg), false, false};
     case ColourMode::kEight:
-      // Numbered so that light grey on black is pair 0, the terminal's
-      // default pair, which leaves 63 pairs for the rest.
-      return {static_cast<short>(bg * 8 + (7 - (fg & 7))), fg >= 8, false};
+      // 64 combinations but only 63 pairs to define: pair 0 keeps the
+      // terminal's own colours and goes to light grey on light grey, which
+      // shows nothing and is never drawn.
+      return {static_cast<short>(((bg ^ 7) << 3) | ((fg & 7) ^ 7)), fg >= 8, false};
     case ColourMode::kMono:
       break;
   }
@@ -41,8 +42,8 @@ PairColours ColoursOfPair(short pair, ColourMode mode) {
     int bg = (pair - 1) / 16;
     return {static_cast<short>(TerminalColourOf(fg)), static_cast<short>(TerminalColourOf(bg))};
   }
-  int fg = 7 - pair % 8;
-  int bg = pair / 8;
+  int fg = (pair & 7) ^ 7;
+  int bg = (pair >> 3) ^ 7;
   return {static_cast<short>(TerminalColourOf(fg)), static_cast<short>(TerminalColourOf(bg))};
 }
 

@@ -26,7 +26,8 @@ struct TerminalAttr {
 };
 
 // The pair and attributes that show a PC colour pair in a mode. In eight
-// colour mode pair 0 is light grey on black (the terminal is told so).
+// colour mode pair 0, the terminal's default, stands for light grey on
+// light grey.
 TerminalAttr TerminalAttrOf(std::uint8_t attr, ColourMode mode);
 
 // The foreground and background colour numbers of a pair in a mode (pairs

@@ -45,10 +45,12 @@ TEST(TerminalColours, EveryColourPairHasAPairOfItsOwn) {
       }
     EXPECT_EQ(used.size(), 128u);
   }
-  // In eight colour mode light grey on black is the terminal's default pair.
-  EXPECT_EQ(TerminalAttrOf(Attr(7, 0), ColourMode::kEight).pair, 0);
-  EXPECT_EQ(TerminalAttrOf(Attr(15, 0), ColourMode::kEight).pair, 0);
-  EXPECT_TRUE(TerminalAttrOf(Attr(15, 0), ColourMode::kEight).bold);
+  // In eight colour mode the terminal's default pair goes to a pair that
+  // shows nothing; the colours drawn all have pairs of their own.
+  EXPECT_EQ(TerminalAttrOf(Attr(7, 7), ColourMode::kEight).pair, 0);
+  for (std::uint8_t used : {Attr(7, 0), Attr(0, 0), Attr(8, 0), Attr(0, 7), Attr(15, 0)})
+    EXPECT_NE(TerminalAttrOf(used, ColourMode::kEight).pair, 0);
+  EXPECT_TRUE(TerminalAttrOf(Attr(8, 0), ColourMode::kEight).bold);
 }
 
 TEST(TerminalColours, WithoutColoursBrightIsBoldAndLightBackgroundsReverse) {
