@@ -5,8 +5,9 @@
 # work file is gone.
 #   quillbox_terminal_test.sh QUILLBOX FIXTURE
 set -u
-quillbox=$1
-fixture=$2
+abs() { case $1 in /*) echo "$1" ;; *) echo "$(pwd)/$1" ;; esac; }
+quillbox=$(abs "$1")
+fixture=$(abs "$2")
 
 if ! command -v tmux >/dev/null 2>&1; then
   echo "tmux is not installed: test skipped"
