@@ -9,6 +9,13 @@
 
 namespace {
 
+// A run that ends through the run-time error stop ends the process at once:
+// the terminal is given back by this hook first.
+textui::CursesBackend* g_terminal = nullptr;
+void GiveTerminalBack() {
+  if (g_terminal != nullptr) g_terminal->End();
+}
+
 void QuillboxMain() {
   // While the terminal shows the full screen, a run-time error report is
   // held back and written once the terminal is the line console again.
@@ -20,7 +27,11 @@ void QuillboxMain() {
     if (!heldErrors.empty()) std::fputs(heldErrors.c_str(), stderr);
     heldErrors.clear();
   };
+  g_terminal = &terminal;
+  platform::OnHalt(GiveTerminalBack);
   quillbox::RunQuillbox(terminal);
+  terminal.End();
+  g_terminal = nullptr;
 }
 
 }  // namespace
