@@ -56,7 +56,8 @@ void InstallDriver(Driver driver);
 // chosen per port by FOSSIL_COM<port+1> (else /dev/ttyS<port>).
 void HostDriver(Registers& regs);
 
-// Releases every line the host driver holds, as function 05h does.
-void ReleaseAllLines();
+// Gives up every line the host driver holds, as the end of the process
+// does: exclusive use ends, the settings stay as the program left them.
+void CloseAllLines();
 
 }  // namespace platform::fossil

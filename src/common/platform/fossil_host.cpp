@@ -105,8 +105,8 @@ void HostDriver(Registers& regs) {
   }
 }
 
-void ReleaseAllLines() {
-  for (auto& [port, line] : Table().lines) CloseLine(line);
+void CloseAllLines() {
+  for (auto& [port, line] : Table().lines) DropLine(line);
   Table().lines.clear();
 }
 

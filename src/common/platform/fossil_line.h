@@ -42,6 +42,9 @@ bool OpenTcp(const std::string& address, Line& line, std::string& why);
 // Raw mode with the rate and framing of a FOSSIL parameter byte (rate code
 // in bits 7-5, parity in 4-3, stop bits in 2, data bits in 1-0).
 void ApplyParameters(Line& line, std::uint8_t parameters);
+// The settings a parameter byte makes of those found; a locked rate (not
+// 0) takes the place of the byte's rate.
+termios SettingsFor(const termios& found, std::uint8_t parameters, speed_t lockedSpeed);
 // The termios rate for a rate code (0 gives 19200).
 speed_t SpeedOfRateCode(unsigned code);
 

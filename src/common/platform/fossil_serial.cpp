@@ -113,10 +113,8 @@ bool OpenTerminal(const std::string& name, Line& line, std::string& why) {
   return true;
 }
 
-void ApplyParameters(Line& line, std::uint8_t parameters) {
-  if (line.tcp || line.fd < 0 || line.gone) return;
-  termios t{};
-  if (::tcgetattr(line.fd, &t) != 0) return;
+termios SettingsFor(const termios& found, std::uint8_t parameters, speed_t lockedSpeed) {
+  termios t = found;
   cfmakeraw(&t);
   static constexpr tcflag_t kSizes[4] = {CS5, CS6, CS7, CS8};
   t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
@@ -130,9 +128,17 @@ void ApplyParameters(Line& line, std::uint8_t parameters) {
   t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
-  speed_t speed = line.lockedSpeed != 0 ? line.lockedSpeed : SpeedOfRateCode(parameters >> 5);
+  speed_t speed = lockedSpeed != 0 ? lockedSpeed : SpeedOfRateCode(parameters >> 5);
   cfsetispeed(&t, speed);
   cfsetospeed(&t, speed);
+  return t;
+}
+
+void ApplyParameters(Line& line, std::uint8_t parameters) {
+  if (line.tcp || line.fd < 0 || line.gone) return;
+  termios found{};
+  if (::tcgetattr(line.fd, &found) != 0) return;
+  termios t = SettingsFor(found, parameters, line.lockedSpeed);
   ::tcsetattr(line.fd, TCSANOW, &t);
 }
 
