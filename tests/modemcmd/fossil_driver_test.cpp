@@ -31,6 +31,17 @@ Registers Call(Registers& r, std::uint8_t function, std::uint16_t port, std::uin
   return r;
 }
 
+// Status calls until data is waiting (or two seconds have passed).
+bool WaitForData(Registers& r, std::uint16_t port) {
+  Clock::time_point until = Clock::now() + std::chrono::seconds(2);
+  for (;;) {
+    Call(r, kStatus, port);
+    if ((AH(r) & kDataReady) != 0) return true;
+    if (Clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 class HostDriverTest : public ::testing::Test {
  protected:
   std::string errors;
@@ -211,7 +222,8 @@ TEST_F(HostDriverTest, SendsAndReceivesOneByteAtATime) {
   EXPECT_EQ(AH(r) & kDataReady, 0);
   EXPECT_NE(AL(r) & kAlwaysSet, 0);
   pty.Send(std::string("O\rK\x00", 4));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(WaitForData(r, 0));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the rest of it
   std::string got;
   for (;;) {
     Call(r, kStatus, 0);
@@ -254,9 +266,9 @@ TEST_F(HostDriverTest, VanishedLineHandsOutWhatArrivedThenEndsWithoutWaiting) {
   Call(r, kInitialise, 0);
   Call(r, kSetParameters, 0, 0x03);
   pty.Send("AB");
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  Call(r, kStatus, 0);  // the driver takes in what has arrived
-  ASSERT_NE(AH(r) & kDataReady, 0);
+  ASSERT_TRUE(WaitForData(r, 0));  // the driver takes in what has arrived
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  Call(r, kStatus, 0);
   pty.CloseMaster();
 
   Clock::time_point start = Clock::now();
@@ -329,7 +341,7 @@ TEST_F(HostDriverTest, TcpLineCarriesBytesBothWaysAndNoticesTheHangUp) {
   EXPECT_EQ(std::string(buf, got), "AT");
   ::send(peer, "OK", 2, 0);
   ::close(peer);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(WaitForData(r, 1));
   std::string answer;
   for (;;) {
     Call(r, kStatus, 1);

@@ -16,7 +16,7 @@
 namespace modemsim {
 namespace {
 
-constexpr int kIdleMs = 20;         // pause while no program holds the terminal side
+constexpr int kIdleMs = 50;         // pause while no program holds the terminal side
 constexpr int kWriteWaitMs = 1000;  // a caller that takes nothing for this long loses the rest
 
 // Waits for `ms` unless `stopFd` is readable first; true when told to stop.
