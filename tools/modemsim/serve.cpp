@@ -91,7 +91,10 @@ void ServeTcp(Endpoint& e, Modem& modem, const Options& options, int stopFd, std
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 || (fds[0].revents & POLLIN) != 0) return;
     int conn = ::accept4(e.fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (conn < 0) continue;
+    if (conn < 0) {
+      if (StopWithin(stopFd, kIdleMs)) return;  // out of descriptors, say: try again shortly
+      continue;
+    }
     bool stop = false;
     for (;;) {
       pollfd c[2] = {{stopFd, POLLIN, 0}, {conn, POLLIN, 0}};
