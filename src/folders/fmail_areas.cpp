@@ -7,6 +7,7 @@
 #include "folders/folder_file.h"
 #include "folders/proper_case.h"
 #include "folders/source_directory.h"
+#include "folders/tosser_files.h"
 #include "platform/dos_error.h"
 
 namespace folders {
@@ -17,15 +18,6 @@ constexpr std::uint16_t kOption0010 = 0x0010;  // set: Attributes + 0x00000010
 constexpr std::uint16_t kOption0100 = 0x0100;  // clear: Attributes + 0x40000000
 constexpr std::uint16_t kLeftOut = 0x0200;     // set: no folder
 constexpr std::size_t kNameMax = 50;
-
-FolderRecord SpecialFolder(std::string_view title, std::uint16_t board, std::uint32_t attributes, ByteSpan path) {
-  FolderRecord folder;
-  SetTitle(folder, title);
-  folder.Board = board;
-  folder.Attributes = attributes;
-  SetPath(folder, path);
-  return folder;
-}
 
 }  // namespace
 
@@ -62,24 +54,9 @@ void ConvertFMail(const FolderSetup& setup, StatusLine& status) {
 
   // FMail.CFG is read once, before anything is written: every field the
   // special folders need must be there.
-  std::vector<std::uint8_t> config(kFMailConfigSize);
-  {
-    platform::DosFile configFile;
-    if (platform::OpenFile(configFile, dir + "FMail.CFG", 1, platform::kModeReadOnly) != platform::kOk) {
-      status.ShowFailure("Unable to open " + dir + "FMail.CFG");
-      return;
-    }
-    std::size_t got = platform::ReadUpTo(configFile, config);
-    platform::Close(configFile);
-    if (got >= 2 && config[1] != kFMailRevision) {
-      status.ShowFailure("System file revision mismatch.");
-      return;
-    }
-    if (got < kFMailConfigSize) {
-      status.ShowFailure("Error reading FMail.CFG.");
-      return;
-    }
-  }
+  const std::optional<std::vector<std::uint8_t>> config =
+      ReadTosserConfig(dir, "FMail.CFG", kFMailConfigSize, 1, kFMailRevision, status);
+  if (!config) return;
 
   platform::DosFile areas;
   if (platform::OpenFile(areas, dir + "FMail.AR", kFMailAreaSize, platform::kModeReadOnly) != platform::kOk) {
@@ -102,7 +79,7 @@ void ConvertFMail(const FolderSetup& setup, StatusLine& status) {
     }
   }
   platform::Close(areas);
-  for (const FolderRecord& folder : FMailSpecialFolders(config)) {
+  for (const FolderRecord& folder : FMailSpecialFolders(*config)) {
     if (!WriteFolder(out, setup, folder)) {
       status.ShowFailure(out.failure);
       return;

@@ -5,6 +5,7 @@
 #include "folders/converters.h"
 #include "folders/folder_file.h"
 #include "folders/source_directory.h"
+#include "folders/tosser_files.h"
 #include "platform/dos_error.h"
 
 namespace folders {
@@ -14,15 +15,6 @@ namespace {
 // out; the third gives its folder no directory.
 constexpr std::uint16_t kLeftOut = 0x0004 | 0x0010;
 constexpr std::uint16_t kNoDirectory = 0x0400;
-
-FolderRecord SpecialFolder(std::string_view title, std::uint8_t board, std::uint32_t attributes, ByteSpan path) {
-  FolderRecord folder;
-  SetTitle(folder, title);
-  folder.Board = board;
-  folder.Attributes = attributes;
-  SetPath(folder, path);
-  return folder;
-}
 
 // Recovered and bad-echo folders: a board makes them replaced folders.
 std::uint32_t BadFolderAttributes(std::uint8_t board) { return board != 0 ? 0x98000006 : 0x88000006; }
@@ -82,24 +74,9 @@ void ConvertGEcho(const FolderSetup& setup, StatusLine& status) {
 
   // Setup.GE is read once, before anything is written: every field the
   // special folders need must be there.
-  std::vector<std::uint8_t> setupBytes(kGEchoSetupSize);
-  {
-    platform::DosFile setupFile;
-    if (platform::OpenFile(setupFile, dir + "Setup.GE", 1, platform::kModeReadOnly) != platform::kOk) {
-      status.ShowFailure("Unable to open " + dir + "Setup.GE");
-      return;
-    }
-    std::size_t got = platform::ReadUpTo(setupFile, setupBytes);
-    platform::Close(setupFile);
-    if (got >= 1 && setupBytes[0] != kGEchoRevision) {
-      status.ShowFailure("System file revision mismatch.");
-      return;
-    }
-    if (got < kGEchoSetupSize) {
-      status.ShowFailure("Error reading Setup.GE.");
-      return;
-    }
-  }
+  const std::optional<std::vector<std::uint8_t>> setupBytes =
+      ReadTosserConfig(dir, "Setup.GE", kGEchoSetupSize, 0, kGEchoRevision, status);
+  if (!setupBytes) return;
 
   platform::DosFile areaFile;
   if (platform::OpenFile(areaFile, dir + "AreaFile.GE", 1, platform::kModeReadOnly) != platform::kOk) {
@@ -150,7 +127,7 @@ void ConvertGEcho(const FolderSetup& setup, StatusLine& status) {
     }
   }
   platform::Close(areaFile);
-  for (const FolderRecord& folder : GEchoSpecialFolders(setupBytes)) {
+  for (const FolderRecord& folder : GEchoSpecialFolders(*setupBytes)) {
     if (!WriteFolder(out, setup, folder)) {
       status.ShowFailure(out.failure);
       return;
