@@ -188,7 +188,7 @@ TEST_F(BbsConversion, TheNewFolderFileKeepsTheNameAndRightsOnDisk) {
   EXPECT_EQ(std::filesystem::status(dir / "IM/FOLDER.CFG").permissions(), std::filesystem::perms(0640));
 }
 
-// Rights are not checked for root: these two need an ordinary account.
+// Rights are not checked for root: this one needs an ordinary account.
 TEST_F(BbsConversion, ASourceTheUserMayOnlyReadIsConverted) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
   Put("RA/Messages.RA", RaArea("General", 0, 0));
@@ -198,8 +198,8 @@ TEST_F(BbsConversion, ASourceTheUserMayOnlyReadIsConverted) {
   EXPECT_EQ(FolderCfg(), Folder("General", 1, 0x50000014).Str());
 }
 
+// A file marked read-only is not replaced, even for root.
 TEST_F(BbsConversion, AFolderCfgTheUserMayOnlyReadIsNotReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
   Put("IM/Folder.Cfg", foldertest::StartFolderCfg());
   std::filesystem::permissions(dir / "IM/Folder.Cfg", std::filesystem::perms(0444));
   Put("RA/Messages.RA", RaArea("General", 0, 0));
