@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include "platform/console.h"
+#include "platform/dos_file.h"
+#include "support/byte_writer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -71,6 +76,44 @@ TEST(Program, HaltHooksRunOnceWhicheverWayTheProgramEnds) {
   EXPECT_EQ(g_hookRuns, 2);
   EXPECT_EQ(platform::RunProgram({"prog"}, Returns, false), 0);
   EXPECT_EQ(g_hookRuns, 2);
+}
+
+}  // namespace
+
+
+namespace {
+
+std::string g_target;
+
+void WritesPastTheLimit() {
+  platform::DosFile f;
+  if (platform::RewriteBeside(f, g_target, 1) != 0) platform::Halt(9);
+  std::vector<std::uint8_t> block(64 * 1024, 'x');
+  platform::WriteBytes(f, block);  // beyond the limit: error 101
+  platform::CommitFile(f);
+}
+
+// A real run ends through exit(): the code, the removal of the new file and
+// a file-size limit that is a write error, not a signal.
+TEST(Program, RealRunEndsWithTheErrorNumberAndLeavesNoNewFile) {
+  testsupport::TempDir dir;
+  g_target = dir.str() + "/IntrMail.TCF";
+  testsupport::WriteFile(dir / "IntrMail.TCF", std::string_view("old"));
+  pid_t pid = fork();
+  if (pid == 0) {
+    struct rlimit limit {4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    platform::CaptureErrors(nullptr);
+    char arg0[] = "prog";
+    char* argv[] = {arg0, nullptr};
+    _exit(platform::RunMain(1, argv, WritesPastTheLimit));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+  EXPECT_EQ(WEXITSTATUS(status), 101);
+  EXPECT_EQ(testsupport::ReadFile(dir / "IntrMail.TCF"), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -64,6 +65,9 @@ int RunProgram(const std::vector<std::string>& args, void (*body)(), bool useRea
 int RunMain(int argc, char** argv, void (*body)()) {
   std::vector<std::string> args(argv, argv + argc);
   g_unwindOnHalt = false;
+  // A file-size limit makes a write fail (error 101) instead of killing
+  // the program before it can clean up.
+  std::signal(SIGXFSZ, SIG_IGN);
   int code = RunProgram(args, body, true);
   RemoveUncommittedFiles();
   return code;
