@@ -26,6 +26,8 @@ bool OpenHelpFile(const HelpLocation& where, platform::DosFile& file) {
 
 }  // namespace
 
+// The whole path is split, however long: a host path may well pass 79
+// characters, and a cut there would lose the program's own name.
 HelpLocation HelpLocationOf(std::string_view programPath) {
   HelpLocation where;
   std::size_t cut = 0;

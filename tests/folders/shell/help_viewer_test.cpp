@@ -21,7 +21,8 @@ TEST(HelpLocation, FromTheProgramsPath) {
                         Case{"C:\\UTIL\\QUILLBOX.EXE", "C:\\UTIL\\", "QUILLBOX"},
                         Case{"quillbox", "", "QUILLBOX"},
                         Case{"/opt/x/Converter-2.bin", "/opt/x/", "CONVERTE"},
-                        Case{"/a.b/quill", "/a.b/", "QUILL"}}) {
+                        Case{"/a.b/quill", "/a.b/", "QUILL"},
+                        Case{"/" + std::string(90, 'd') + "/bin/quillbox", "/" + std::string(90, 'd') + "/bin/", "QUILLBOX"}}) {
     HelpLocation where = quillbox::HelpLocationOf(c.path);
     EXPECT_EQ(where.programDir, c.dir) << c.path;
     EXPECT_EQ(where.programName, c.name) << c.path;
