@@ -39,10 +39,15 @@ std::string FolderDirectory() {
   return frame::AddBackslash(dir);
 }
 
+// A run-time error can end the program before the terminal is taken over
+// (FD.Sys too short): the cursor hidden at start-up must not stay hidden.
+void ShowCursorAtTheEnd() { console::CursorNormal(); }
+
 }  // namespace
 
 void RunQuillbox(textui::Backend& backend) {
   console::CursorHide();
+  platform::OnHalt(&ShowCursorAtTheEnd);
   Shell shell;
   shell.kit.backend = &backend;
   shell.setup.folderFile = FolderDirectory() + "Folder.Cfg";

@@ -84,9 +84,10 @@ class ShellTest : public ::testing::Test {
   bool Exists(const std::string& rel) { return std::filesystem::exists(dir / rel); }
 
   // Runs the program over the keys pushed so far; returns the exit code.
-  int Run() {
+  // With `ansi` the console takes colour and cursor sequences.
+  int Run(bool ansi = false) {
     g_backend = &backend;
-    platform::console::ForceAnsi(false);
+    platform::console::ForceAnsi(ansi);
     platform::console::CaptureTo(&console);
     platform::CaptureErrors(&errors);
     int code = platform::RunProgram({programPath}, &QuillboxBody, false);

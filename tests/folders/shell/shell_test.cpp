@@ -46,6 +46,14 @@ TEST_F(ShellTest, AnFdSysTooShortForSystemDirectoryIsAReadError) {
   EXPECT_FALSE(Exists("work/Quillbox.Dat"));
 }
 
+TEST_F(ShellTest, TheCursorHiddenAtStartUpIsShownAgainWhenARunTimeErrorEndsTheRun) {
+  Put("IM/FD.Sys", Bytes(9406));
+  EXPECT_EQ(Run(/*ansi=*/true), 100);
+  const std::size_t hidden = console.rfind("\x1b[?25l");
+  ASSERT_NE(hidden, std::string::npos) << console;
+  EXPECT_NE(console.find("\x1b[?25h", hidden), std::string::npos) << console;
+}
+
 TEST_F(ShellTest, MainScreenAndTopBar) {
   Keys({kEsc});
   ASSERT_EQ(Run(), 0);
