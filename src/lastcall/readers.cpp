@@ -82,7 +82,9 @@ void ReadCallerFile(const CallerFile& source, CallState& state) {
     frame::FatalNotFound(dir, source.fileName);
 
   // The first read is always made: a file without a record is a read past
-  // its end. Records are looked at in the read buffer, not copied.
+  // its end. Records are looked at in the read buffer, not copied. The end
+  // is counted in whole records: bytes of a record the BBS is still writing
+  // are not read.
   std::vector<std::uint8_t> kept;
   if (source.pick == Pick::First) {
     std::span<const std::uint8_t> first = platform::ReadRecordView(file);
@@ -98,7 +100,7 @@ void ReadCallerFile(const CallerFile& source, CallState& state) {
           source.fill(record, state);
         last = record;
       }
-    } while (!platform::Eof(file));
+    } while (platform::FilePos(file) < platform::FileSize(file));
     if (source.pick == Pick::Last) kept.assign(last.begin(), last.end());
   }
 

@@ -53,6 +53,36 @@ TEST(Readers, SuperNumbers) {
   }
 }
 
+// The BBS may be writing its next caller while Callmark runs: the bytes of a
+// record not yet whole at the end of the file are not a record.
+TEST(Readers, RecordBeingWrittenAtTheEndIsLeftOut) {
+  struct Case {
+    const char* mode;
+    const char* file;
+    Bytes records;
+    std::size_t partial;
+    const char* name;
+  } cases[] = {
+      {"RA", "RA/LastCall.BBS",
+       Bytes(118, 0).U8(0, 1).P(1, "Ann").U16(99, 10).Append(Bytes(118, 0).U8(0, 1).P(1, "Bea").U16(99, 11)), 50,
+       "Bea"},
+      {"RA", "RA/LastCall.BBS", Bytes(118, 0).U8(0, 1).P(1, "Ann").U16(99, 10), 117, "Ann"},
+      {"SBBS", "SBBS/Callers.BBS",
+       SbbsRecord("First", "A", 1, 5, 100, "").Append(SbbsRecord("Last", "B", 1, 6, 200, "")), 153, "Last"},
+      {"SUPER", "SBBS/Callers.BBS", SbbsRecord("Only", "A", 1, 5, 100, "12:34:56"), 1, "Only"},
+  };
+  for (Case& c : cases) {
+    CallmarkSystem s;
+    Bytes file = c.records;
+    file.Append(Bytes(c.partial, 1));  // the next record, begun: line 1 in its first byte
+    WriteFile(s.root / c.file, file);
+    SetModified(s.root / c.file, kCallerTime);
+    EXPECT_EQ(s.Run({"#1", c.mode}), 0) << c.mode << " " << c.partial << s.errors;
+    std::string name = c.name;
+    EXPECT_EQ(ReadFile(s.Sys("LastCall.IM")).substr(0, 1 + name.size()), "\x1e" + name) << c.mode << " " << c.partial;
+  }
+}
+
 TEST(Readers, TelegardTakesTheFirstRecordAndTheNodeAsLine) {
   CallmarkSystem s;
   Bytes recs = Bytes(74, 0).U16(0, 31).P(4, "Tess First").P(43, "Leeds").U16(41, 9);
