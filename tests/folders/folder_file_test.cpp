@@ -28,6 +28,10 @@ TEST_F(SavePreservedFolders, OnlyReplacedFoldersGiveAnEmptyWorkFile) {
   folders::SavePreservedFolders(setup);
   ASSERT_TRUE(WorkFileExists());
   EXPECT_EQ(WorkFile(), "");
+  // A BBS conversion then writes its areas alone.
+  Put("RA/Messages.RA", Bytes(224).P(4, "General").U8(45, 1).U8(46, 2));
+  folders::ConvertRemoteAccess(setup, status);
+  EXPECT_EQ(FolderCfg(), Folder("General", 1, 0x98000006).Str());
 }
 
 TEST_F(SavePreservedFolders, EmptiesAnOlderWorkFile) {

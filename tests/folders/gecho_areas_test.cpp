@@ -124,6 +124,22 @@ TEST_F(GEchoConversion, EverySpecialFolderWithABoard) {
                              .Str());
 }
 
+TEST_F(GEchoConversion, SpecialFoldersWithoutABoard) {
+  // No duplicates folder; the recovered and bad-echo folders keep the bad
+  // mail directory but lose the replaced bit, as do the netmail folders.
+  Bytes s = SetupGe({0, 0, 0, 0, 0, 0});
+  Put("GE/Setup.GE", s);
+  Put("GE/AreaFile.GE", Header(6, 128));
+  Put("GE/AreaFile.GEX", Bytes());
+  folders::ConvertGEcho(setup, status);
+  EXPECT_EQ(FolderCfg(), Join({Folder("Recovered Messages", 0, 0x88000006, 0, SetupField(s, 3863)),
+                               Folder("Bad Echo Messages", 0, 0x88000006, 0, SetupField(s, 3863)),
+                               Folder("Received Netmail Messages", 0, 0x80000006, 0, SetupField(s, 3701)),
+                               Folder("Sent Netmail Messages", 0, 0x80000006, 0, SetupField(s, 3754)),
+                               Folder("Personal Messages", 0, 0x80000006, 0, SetupField(s, 4739))})
+                             .Str());
+}
+
 TEST_F(GEchoConversion, SmallestHeaderAndRecordSizeAreAccepted) {
   // Record size 128, yet 242 bytes are read from the record's start.
   Put("GE/Setup.GE", SetupGe(kBoards));
