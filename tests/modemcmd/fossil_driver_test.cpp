@@ -111,6 +111,27 @@ TEST_F(HostDriverTest, LineHeldByAnotherProgramIsNotTaken) {
   ::close(other);
 }
 
+// A program that took the line in exclusive mode keeps it, even when this
+// one runs with the privilege to open it anyway.
+TEST_F(HostDriverTest, LineInExclusiveUseByAnotherProgramIsNotTaken) {
+  PtyPair pty;
+  testsupport::ScopedEnv env("FOSSIL_COM1", pty.path);
+  int other = ::open(pty.path.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::ioctl(other, TIOCEXCL), 0);
+  Registers r;
+  Call(r, kInitialise, 0);
+  EXPECT_NE(r.AX, kSignature);
+  EXPECT_EQ(errors, "FOSSIL port 0: line " + pty.path + " (from FOSSIL_COM1): in use by another program\n");
+  Call(r, kTransmit, 0, 'x');
+  EXPECT_EQ(pty.Take(50), "");
+  int exclusive = 0;
+  ::ioctl(other, TIOCGEXCL, &exclusive);
+  EXPECT_EQ(exclusive, 1);  // the other program's exclusive use stands
+  ::ioctl(other, TIOCNXCL);
+  ::close(other);
+}
+
 TEST_F(HostDriverTest, LineIsHeldExclusivelyUntilReleased) {
   PtyPair pty;
   testsupport::ScopedEnv env("FOSSIL_COM1", pty.path);

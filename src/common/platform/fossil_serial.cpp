@@ -92,7 +92,14 @@ bool OpenTerminal(const std::string& name, Line& line, std::string& why) {
     return false;
   }
   // A program that holds the line with flock, or with exclusive mode (which
-  // fails the open above with EBUSY), keeps it.
+  // fails the open above with EBUSY, unless this program is privileged), keeps it.
+#ifdef TIOCGEXCL
+  int exclusive = 0;
+  if (::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
+    why = Failed(fd, "in use by another program");
+    return false;
+  }
+#endif
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     why = Failed(fd, errno == EWOULDBLOCK ? "in use by another program" : std::strerror(errno));
     return false;
