@@ -208,3 +208,24 @@ TEST(DosFile, NewFileBesideRefusesAReadOnlyTargetAndFollowsALink) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DosFile, NewFileBesideKeepsTheOwnerAndGroupOfTheTarget) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir / "Folder.Cfg", "old");
+  ASSERT_EQ(chown((dir / "Folder.Cfg").c_str(), 65534, 65534), 0);
+  chmod((dir / "Folder.Cfg").c_str(), 0600);
+  platform::DosFile f;
+  ASSERT_EQ(platform::RewriteBeside(f, dir.str() + "/Folder.Cfg", 1), 0);
+  platform::WriteBytes(f, AsBytes("new"));
+  ASSERT_EQ(platform::CommitFile(f), 0);
+  struct stat st {};
+  stat((dir / "Folder.Cfg").c_str(), &st);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+}  // namespace

@@ -177,6 +177,12 @@ int CommitFile(DosFile& f) {
   mode_t perms;
   if (stat(f.targetHostPath.c_str(), &st) == 0) {
     perms = st.st_mode & 07777;
+    // The file keeps its owner and group where the system lets us, so the
+    // mailer's own account can still read what another account rewrote.
+    if (fchown(f.fd, st.st_uid, st.st_gid) != 0) {
+      int groupOnly = fchown(f.fd, static_cast<uid_t>(-1), st.st_gid);  // an ordinary user may keep the group
+      (void)groupOnly;
+    }
   } else {
     mode_t mask = umask(0);
     umask(mask);
