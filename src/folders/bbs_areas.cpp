@@ -61,13 +61,17 @@ void ConvertBbs(const BbsSource& source, const FolderSetup& setup, StatusLine& s
   std::vector<std::uint8_t> record(source.recordSize);
   std::uint64_t n = 0;
   // A record the file ends inside is no record.
-  while ((source.maxRecords == 0 || n < source.maxRecords) && platform::TryRead(areas, record)) {
+  while ((source.maxRecords == 0 || n < source.maxRecords) && ReadSource(out, areas, record)) {
     ++n;
     std::optional<FolderRecord> folder = BbsFolder(source, record, static_cast<std::uint16_t>(n));
     if (folder && !WriteFolder(out, setup, *folder)) {
       status.ShowFailure(out.failure);
       return;
     }
+  }
+  if (!out.failure.empty()) {
+    status.ShowFailure(out.failure);
+    return;
   }
   platform::Close(areas);
   if (!AppendPreservedFolders(out, setup) || !EndFolderFile(out, setup)) status.ShowFailure(out.failure);

@@ -71,12 +71,16 @@ void ConvertFMail(const FolderSetup& setup, StatusLine& status) {
   status.ShowProgress("FMail Areas Being Processed Now!");
   std::vector<std::uint8_t> area(kFMailAreaSize);
   // A record the file ends inside is no record.
-  while (platform::TryRead(areas, area)) {
+  while (ReadSource(out, areas, area)) {
     std::optional<FolderRecord> folder = FMailFolder(area);
     if (folder && !WriteFolder(out, setup, *folder)) {
       status.ShowFailure(out.failure);
       return;
     }
+  }
+  if (!out.failure.empty()) {
+    status.ShowFailure(out.failure);
+    return;
   }
   platform::Close(areas);
   for (const FolderRecord& folder : FMailSpecialFolders(*config)) {

@@ -80,13 +80,22 @@ bool WriteFolder(FolderFileOutput& out, const FolderSetup& setup, const FolderRe
   return WriteFolderBytes(out, setup, bytes);
 }
 
+bool ReadSource(FolderFileOutput& out, platform::DosFile& source, std::span<std::uint8_t> record) {
+  bool whole = false;
+  if (platform::ReadOrError(source, record, whole) != platform::kOk) {
+    Fail(out, "Error reading " + source.name + ".");
+    return false;
+  }
+  return whole;
+}
+
 bool AppendPreservedFolders(FolderFileOutput& out, const FolderSetup& setup) {
   DosFile work;
   if (platform::OpenFile(work, setup.workFile, kFolderRecordSize, platform::kModeReadWrite) != platform::kOk) return true;
   std::uint64_t count = platform::FileSize(work);
   FolderBytes record;
   for (std::uint64_t i = 0; i < count; ++i) {
-    if (!platform::TryRead(work, record)) return Fail(out, "Error reading " + setup.workFile + ".");
+    if (!ReadSource(out, work, record)) return Fail(out, "Error reading " + setup.workFile + ".");
     if (!WriteFolderBytes(out, setup, record)) return false;
   }
   platform::Close(work);

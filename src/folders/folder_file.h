@@ -2,6 +2,7 @@
 // folder is written, so a failed conversion leaves the old file as it was.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "folders/converters.h"
@@ -21,6 +22,10 @@ struct FolderFileOutput {
 // Creates the new file beside Folder.Cfg. An existing Folder.Cfg that may
 // not be written is not replaced.
 bool BeginFolderFile(FolderFileOutput& out, const FolderSetup& setup);
+// Reads the next record of a source while the new file is open: true when
+// a whole record came. A failing read fails the output with "Error reading
+// " + the source's name + "." (check `out.failure` after a false).
+bool ReadSource(FolderFileOutput& out, platform::DosFile& source, std::span<std::uint8_t> record);
 bool WriteFolder(FolderFileOutput& out, const FolderSetup& setup, const FolderRecord& folder);
 // The folders saved in the work file at start-up, in their order; nothing
 // when there is no work file.

@@ -119,7 +119,13 @@ void ConvertGEcho(const FolderSetup& setup, StatusLine& status) {
   for (std::uint32_t offset : GEchoIndexOffsets(index)) {
     platform::Seek(areaFile, offset);
     // An offset at or near the end of the file gives no folder.
-    if (!platform::TryRead(areaFile, area)) continue;
+    if (!ReadSource(out, areaFile, area)) {
+      if (!out.failure.empty()) {
+        status.ShowFailure(out.failure);
+        return;
+      }
+      continue;
+    }
     std::optional<FolderRecord> folder = GEchoFolder(area);
     if (folder && !WriteFolder(out, setup, *folder)) {
       status.ShowFailure(out.failure);

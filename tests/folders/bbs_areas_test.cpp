@@ -178,6 +178,21 @@ TEST_F(BbsConversion, AWriteThatFailsLeavesFolderCfgAsItWas) {
   EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"});
 }
 
+// A source the disk cannot read halfway (the process's own memory file
+// answers every read with an input/output error): a failure line, and
+// Folder.Cfg stays byte for byte.
+TEST_F(BbsConversion, ASourceReadErrorIsShownAndLeavesFolderCfgAsItWas) {
+  Put("IM/Folder.Cfg", foldertest::StartFolderCfg());
+  folders::SavePreservedFolders(setup);
+  std::filesystem::create_directories(dir / "RA");
+  std::filesystem::create_symlink("/proc/self/mem", dir / "RA/Messages.RA");
+  folders::ConvertRemoteAccess(setup, status);
+  EXPECT_EQ(status.lines, (std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!",
+                                                    "failure: Error reading C:\\RA\\Messages.RA."}));
+  EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str());
+  EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"});
+}
+
 TEST_F(BbsConversion, TheNewFolderFileKeepsTheNameAndRightsOnDisk) {
   Put("IM/FOLDER.CFG", foldertest::StartFolderCfg());
   std::filesystem::permissions(dir / "IM/FOLDER.CFG", std::filesystem::perms(0640));

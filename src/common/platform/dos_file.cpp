@@ -230,9 +230,11 @@ bool Eof(DosFile& f) {
   return f.pos >= HostSize(f);
 }
 
-std::size_t ReadUpTo(DosFile& f, std::span<std::uint8_t> out) {
-  RequireOpen(f);
-  std::size_t done = 0;
+namespace {
+
+// Fills `out` from the buffer and the file; a host read error is returned.
+int ReadInto(DosFile& f, std::span<std::uint8_t> out, std::size_t& done) {
+  done = 0;
   while (done < out.size()) {
     if (f.pos >= f.bufferStart && f.pos < f.bufferStart + f.bufferLength) {
       std::size_t offset = static_cast<std::size_t>(f.pos - f.bufferStart);
@@ -247,12 +249,34 @@ std::size_t ReadUpTo(DosFile& f, std::span<std::uint8_t> out) {
     do {
       n = ::pread(f.fd, f.buffer.data(), f.buffer.size(), static_cast<off_t>(f.pos));
     } while (n < 0 && errno == EINTR);
-    if (n < 0) RunError(DosErrorFromErrno(errno) == kAccessDenied ? kAccessDenied : kDiskReadError, "reading " + f.name);
+    if (n < 0) {
+      f.bufferLength = 0;
+      return DosErrorFromErrno(errno) == kAccessDenied ? kAccessDenied : kDiskReadError;
+    }
     f.bufferStart = f.pos;
     f.bufferLength = static_cast<std::size_t>(n);
     if (n == 0) break;
   }
+  return kOk;
+}
+
+}  // namespace
+
+std::size_t ReadUpTo(DosFile& f, std::span<std::uint8_t> out) {
+  RequireOpen(f);
+  std::size_t done = 0;
+  int err = ReadInto(f, out, done);
+  if (err != kOk) RunError(err, "reading " + f.name);
   return done;
+}
+
+int ReadOrError(DosFile& f, std::span<std::uint8_t> out, bool& whole) {
+  whole = false;
+  if (f.fd < 0) return kFileNotOpen;
+  std::size_t done = 0;
+  int err = ReadInto(f, out, done);
+  whole = err == kOk && done == out.size();
+  return err;
 }
 
 std::span<const std::uint8_t> ReadRecordsView(DosFile& f) {

@@ -82,6 +82,10 @@ void Close(DosFile& f);
 std::size_t ReadUpTo(DosFile& f, std::span<std::uint8_t> out);
 // Reads exactly `out.size()` bytes or returns false, the program going on.
 bool TryRead(DosFile& f, std::span<std::uint8_t> out);
+// Like TryRead, but a failing host read is returned as well instead of
+// stopping the program: 0 (and `whole` tells whether all bytes came), or
+// the DOS error.
+int ReadOrError(DosFile& f, std::span<std::uint8_t> out, bool& whole);
 // Writes bytes; a failure stops the program with error 101.
 void WriteBytes(DosFile& f, std::span<const std::uint8_t> bytes);
 // Like the above, returning 0 or the DOS error instead of stopping.
