@@ -192,6 +192,18 @@ TEST(Scrivane, TaskFilesThatCannotBeWrittenAreExported) {
   EXPECT_EQ(TaskTitles(s.ExportText()).size(), 2u);
 }
 
+// FD.Sys is only read, with read access: one owned by the mailer's account
+// or kept on a read-only share still exports.
+TEST(Scrivane, AnFdSysThatCannotBeWrittenIsExported) {
+  ExportSystem s;
+  Bytes fdSys = BareFdSys();
+  fdSys.Raw(14634, "LASER");
+  WriteFile(s.Im("FD.Sys"), fdSys);
+  UnwritableFile locked(s.Im("FD.Sys"));
+  ASSERT_EQ(s.Run(), 0) << s.out << s.errors;
+  EXPECT_TRUE(s.ExportText().ends_with(kPrinterTypeLine + "LASER\r\n"));
+}
+
 TEST(Scrivane, ASecondRunReplacesTheFirstExport) {
   ExportSystem s;
   WriteFile(s.Im("FD.Sys"), BareFdSys());
