@@ -37,7 +37,7 @@ TEST(Console, OnATerminalColoursClearAndCursorAreAnsi) {
   console::SetColor(1);   // blue
   console::CursorNormal();
   console::Finish();
-  EXPECT_EQ(c.out, "\x1b[H\x1b[2J\x1b[0;36ma\x1b[0;91mb\x1b[0;34m\x1b[?25h\x1b[0m");
+  EXPECT_EQ(c.out, "\x1b[H\x1b[2J\x1b[36ma\x1b[91mb\x1b[34m\x1b[?25h\x1b[0m");
 }
 
 TEST(Console, BytesFromFilesCannotDriveTheTerminal) {

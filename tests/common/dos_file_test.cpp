@@ -32,7 +32,7 @@ TEST(DosFile, RecordsReadWriteSeekAndWholeRecordSize) {
   platform::Seek(f, 1);
   platform::Read(f, rec);
   EXPECT_EQ(std::string(rec, rec + 4), "BBBB");
-  EXPECT_FALSE(platform::Eof(f));  // the partial record is still there
+  EXPECT_TRUE(platform::Eof(f));  // a partial record is no record
   platform::Seek(f, 0);
   platform::Write(f, AsBytes("XXXX"));
   EXPECT_EQ(platform::FilePos(f), 1u);

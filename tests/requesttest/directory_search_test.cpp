@@ -94,7 +94,7 @@ TEST_F(DirectorySearch, ListThatCannotBeOpenedIsNotFound) {
 
 TEST_F(DirectorySearch, NotFoundMessageIsLightRedAndRestoresTheCursor) {
   RunResult r = Run({"X.ZIP"}, /*ansi=*/true);
-  EXPECT_NE(r.out.find("\x1b[0;91m     C:\\IM\\REQDIRS.LST Not Found!\n\x1b[?25h"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\x1b[91m     C:\\IM\\REQDIRS.LST Not Found!\n\x1b[?25h"), std::string::npos) << r.out;
 }
 
 }  // namespace

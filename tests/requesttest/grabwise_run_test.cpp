@@ -12,7 +12,7 @@ TEST_F(GrabwiseTest, WithoutArgumentShowsTheUsageInGreen) {
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.Body(), "Command Line:\n\n     Grabwise filename [!password]\n");
   r = Run({}, /*ansi=*/true);
-  EXPECT_NE(r.out.find("\x1b[0;32mCommand Line:\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\x1b[32mCommand Line:\n"), std::string::npos) << r.out;
 }
 
 TEST_F(GrabwiseTest, StartupScreenAndListingColours) {
@@ -21,10 +21,10 @@ TEST_F(GrabwiseTest, StartupScreenAndListingColours) {
   Touch("FILES/A.ZIP");
   RunResult r = Run({"A.ZIP"}, /*ansi=*/true);
   EXPECT_EQ(r.code, 0);
-  const std::string expected = std::string("\x1b[H\x1b[2J") + "\x1b[0;36m" +
-                               "Grabwise \u2219 InterMail File Request Test Utility \u2219 v .90\n" + "\x1b[0;34m";
+  const std::string expected = std::string("\x1b[H\x1b[2J") + "\x1b[36m" +
+                               "Grabwise \u2219 InterMail File Request Test Utility \u2219 v .90\n" + "\x1b[34m";
   EXPECT_EQ(r.out.compare(0, expected.size(), expected), 0) << r.out;
-  EXPECT_NE(r.out.find("\x1b[0;94m          C:\\FILES\\A.ZIP\n\n...end search\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\x1b[94m          C:\\FILES\\A.ZIP\n\n...end search\n"), std::string::npos) << r.out;
 }
 
 TEST_F(GrabwiseTest, MissingFdSysIsNotFound) {

@@ -101,7 +101,7 @@ TEST_F(GrabwiseTest, RefusalShowsTheNameAsTypedInLightRed) {
   WriteRequestCfg(RequestRecord("c:\\files\\private.zip", "secret", 1));
   RunResult r = Run({"Private.Zip", "!wrong"}, /*ansi=*/true);
   EXPECT_EQ(r.code, 2);
-  EXPECT_NE(r.out.find("\x1b[0;91m          Private.Zip - Bad or Missing Password\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\x1b[91m          Private.Zip - Bad or Missing Password\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("PRIVATE.ZIP"), std::string::npos) << "no search after a refusal";
 }
 

@@ -48,7 +48,8 @@ void Clear() {
 void SetColor(int pcColor) {
   if (!UsesAnsi()) return;
   int c = pcColor & 0x0F;
-  std::string seq = "\x1b[0;" + std::to_string((c >= 8 ? 90 : 30) + kAnsiOf[c & 7]) + "m";
+  // Only the foreground changes; the background stays as it is.
+  std::string seq = "\x1b[" + std::to_string((c >= 8 ? 90 : 30) + kAnsiOf[c & 7]) + "m";
   Emit(seq);
   g_colored = true;
 }

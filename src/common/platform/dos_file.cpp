@@ -225,9 +225,10 @@ std::uint64_t FileSize(DosFile& f) {
 
 bool Eof(DosFile& f) {
   RequireOpen(f);
-  // Bytes still buffered mean the end is not reached: no system call.
-  if (f.pos >= f.bufferStart && f.pos < f.bufferStart + f.bufferLength) return false;
-  return f.pos >= HostSize(f);
+  // A record still buffered means the end is not reached: no system call.
+  if (f.pos >= f.bufferStart && f.pos + f.recordSize <= f.bufferStart + f.bufferLength) return false;
+  // The end of a file of records comes after its last whole record.
+  return f.pos / f.recordSize >= HostSize(f) / f.recordSize;
 }
 
 namespace {
