@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include "platform/dos_time.h"
 #include "support/byte_writer.h"
@@ -226,6 +229,32 @@ TEST(DosFile, NewFileBesideKeepsTheOwnerAndGroupOfTheTarget) {
   EXPECT_EQ(st.st_uid, 65534u);
   EXPECT_EQ(st.st_gid, 65534u);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl-C or a kill halfway through leaves the old file and nothing else.
+TEST(DosFile, AnInterruptedRunLeavesNoNewFileBehind) {
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir / "IntrMail.TCF", "old");
+  for (int sig : {SIGINT, SIGTERM}) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      platform::DosFile f;
+      if (platform::RewriteBeside(f, dir.str() + "/IntrMail.TCF", 1) != 0) _exit(9);
+      platform::WriteBytes(f, AsBytes("half an export"));
+      std::raise(sig);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << sig;
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_EQ(testsupport::ReadFile(dir / "IntrMail.TCF"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
+  }
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/dos_error.h"
@@ -21,12 +23,61 @@ namespace {
 
 constexpr std::size_t kBufferSize = 128 * 1024;
 std::uint8_t g_fileMode = kModeReadWrite;
-// New files written beside their targets and not yet committed.
-std::vector<std::string> g_uncommitted;
+// New files written beside their targets and not yet committed, in fixed
+// slots, so that a signal handler can remove them without allocating.
+constexpr int kSlots = 16;
+char g_uncommitted[kSlots][PATH_MAX];
+volatile std::sig_atomic_t g_slotUsed[kSlots];
+constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction g_previous[std::size(kCaught)];
+bool g_handlersInstalled = false;
+
+// An interrupted run leaves no half-written file behind; then whatever
+// handled the signal before (the terminal's restore, say) still runs.
+void OnSignal(int sig) {
+  RemoveUncommittedFiles();
+  for (std::size_t i = 0; i < std::size(kCaught); ++i) {
+    if (kCaught[i] != sig) continue;
+    const struct sigaction& before = g_previous[i];
+    if ((before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler == SIG_IGN) return;
+    if ((before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler != SIG_DFL) {
+      before.sa_handler(sig);
+      return;
+    }
+    if ((before.sa_flags & SA_SIGINFO) != 0 && before.sa_sigaction != nullptr) {
+      before.sa_sigaction(sig, nullptr, nullptr);
+      return;
+    }
+  }
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void InstallHandlers() {
+  if (g_handlersInstalled) return;
+  g_handlersInstalled = true;
+  for (std::size_t i = 0; i < std::size(kCaught); ++i) {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(kCaught[i], &action, &g_previous[i]);
+  }
+}
+
+void Remember(const std::string& host) {
+  InstallHandlers();
+  if (host.size() >= PATH_MAX) return;
+  for (int i = 0; i < kSlots; ++i) {
+    if (g_slotUsed[i]) continue;
+    std::memcpy(g_uncommitted[i], host.c_str(), host.size() + 1);
+    g_slotUsed[i] = 1;
+    return;
+  }
+}
 
 void Forget(const std::string& host) {
-  auto it = std::find(g_uncommitted.begin(), g_uncommitted.end(), host);
-  if (it != g_uncommitted.end()) g_uncommitted.erase(it);
+  for (int i = 0; i < kSlots; ++i)
+    if (g_slotUsed[i] && host == g_uncommitted[i]) g_slotUsed[i] = 0;
 }
 
 std::string ParentOf(const std::string& host) {
@@ -167,7 +218,7 @@ int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize)
   Reopen(f, fd, target, recordSize, true);
   f.newHostPath = temp;
   f.targetHostPath = *host;
-  g_uncommitted.push_back(temp);
+  Remember(temp);
   return kOk;
 }
 
@@ -357,8 +408,11 @@ std::uint32_t FileStamp(DosFile& f) {
 }
 
 void RemoveUncommittedFiles() {
-  for (const std::string& host : g_uncommitted) ::unlink(host.c_str());
-  g_uncommitted.clear();
+  for (int i = 0; i < kSlots; ++i) {
+    if (!g_slotUsed[i]) continue;
+    ::unlink(g_uncommitted[i]);
+    g_slotUsed[i] = 0;
+  }
 }
 
 int Erase(std::string_view name) {
