@@ -90,8 +90,12 @@ bool ReadSource(FolderFileOutput& out, platform::DosFile& source, std::span<std:
 }
 
 bool AppendPreservedFolders(FolderFileOutput& out, const FolderSetup& setup) {
+  // Only read, so read access is enough. No work file means start-up kept
+  // no folder; one that is there but cannot be opened must not drop them.
   DosFile work;
-  if (platform::OpenFile(work, setup.workFile, kFolderRecordSize, platform::kModeReadWrite) != platform::kOk) return true;
+  int err = platform::OpenFile(work, setup.workFile, kFolderRecordSize, platform::kModeReadOnly);
+  if (err == platform::kFileNotFound) return true;
+  if (err != platform::kOk) return Fail(out, "Error reading " + setup.workFile + ".");
   std::uint64_t count = platform::FileSize(work);
   FolderBytes record;
   for (std::uint64_t i = 0; i < count; ++i) {
