@@ -1,0 +1,94 @@
+// Scrivane on a failing disk: a folder or export nobody may write, a task
+// file the disk cannot read, a task file that goes bad between the mailer
+// and the modem sections. The previous export stays as it was, no new
+// file is left beside it, and the exit code is the DOS error.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "export_fixture.h"
+#include "export_file.h"
+#include "support/fault_support.h"
+#include "support/run_until_halt.h"
+#include "task_export.h"
+
+namespace {
+
+using testsupport::BareFdSys;
+using testsupport::ExportSystem;
+using testsupport::Frozen;
+using testsupport::MailerTaskBytes;
+using testsupport::ModemTaskBytes;
+using testsupport::WriteFile;
+
+const std::string kPreviousExport = "the previous export\r\n";
+using Names = std::vector<std::string>;
+
+// The process's own memory file answers a read at offset 0 with an
+// input/output error: a task file on a disk that cannot be read.
+void MakeUnreadable(const std::filesystem::path& p) {
+  std::filesystem::remove(p);
+  std::filesystem::create_symlink("/proc/self/mem", p);
+}
+
+struct RunFault {
+  const char* what;
+  void (*prepare)(ExportSystem&);
+  const char* frozen;  // a path below C:\IM frozen for the run, or nothing
+  int code;
+};
+
+const RunFault kRunFaults[] = {
+    {"InterMail folder nobody may write", [](ExportSystem&) {}, "", 5},
+    {"previous export nobody may write", [](ExportSystem&) {}, "IntrMail.TCF", 5},
+    {"Mailer.nnn the disk cannot read", [](ExportSystem& s) { MakeUnreadable(s.Sys("Mailer.002")); }, nullptr, 100},
+    {"Modem.nnn the disk cannot read", [](ExportSystem& s) { MakeUnreadable(s.Sys("Modem.003")); }, nullptr, 100},
+};
+
+TEST(ScrivaneFaults, AFailedRunKeepsThePreviousExportAndLeavesNoNewFile) {
+  for (const RunFault& c : kRunFaults) {
+    ExportSystem s;
+    WriteFile(s.Im("FD.Sys"), BareFdSys());
+    WriteFile(s.Sys("Mailer.001"), MailerTaskBytes("1"));
+    WriteFile(s.Sys("Modem.001"), ModemTaskBytes("1", 2));
+    WriteFile(s.Export(), kPreviousExport);
+    c.prepare(s);
+    int code = 0;
+    {
+      std::optional<Frozen> frozen;
+      if (c.frozen != nullptr) frozen.emplace(std::string(c.frozen).empty() ? s.root / "IM" : s.Im(c.frozen));
+      if (frozen && !frozen->held) GTEST_SKIP() << c.what << ": " << Frozen::NotHeld();
+      code = s.Run();
+    }
+    EXPECT_EQ(code, c.code) << c.what << ": " << s.errors;
+    EXPECT_TRUE(s.errors.starts_with("Runtime error " + std::to_string(c.code))) << c.what << ": " << s.errors;
+    EXPECT_EQ(s.ExportText(), kPreviousExport) << c.what;
+    EXPECT_EQ(s.ImNames(), (Names{"FD.Sys", "IntrMail.TCF", "SYSTEM"})) << c.what;
+  }
+}
+
+// Between the mailer sections and the modem sections the modem's file goes
+// bad: the export being written is dropped, the previous one stays.
+TEST(ScrivaneFaults, AModemFileThatGoesBadAfterTheMailerFileWasReadDropsTheExport) {
+  ExportSystem s;
+  WriteFile(s.Sys("Mailer.001"), MailerTaskBytes("1"));
+  WriteFile(s.Sys("Modem.001"), ModemTaskBytes("1", 2));
+  WriteFile(s.Export(), kPreviousExport);
+  const std::string taskDirectory = "C:\\IM\\SYSTEM\\";
+  testsupport::Ending e = testsupport::RunUntilHalt([&] {
+    configexport::ExportFile out;
+    configexport::CreateExport(out, "C:\\IM\\IntrMail.TCF");
+    configexport::ExportMailerTask(out, taskDirectory, 1);
+    MakeUnreadable(s.Sys("Modem.001"));
+    configexport::ExportModemTask(out, taskDirectory, 1);
+    configexport::FinishExport(out);
+  });
+  platform::RemoveUncommittedFiles();  // as the program's end does
+  EXPECT_TRUE(e.halted);
+  EXPECT_EQ(e.code, 100) << e.errors;
+  EXPECT_NE(e.errors.find("Modem.001"), std::string::npos) << e.errors;
+  EXPECT_EQ(s.ExportText(), kPreviousExport);
+  EXPECT_EQ(s.ImNames(), (Names{"IntrMail.TCF", "SYSTEM"}));
+}
+
+}  // namespace
