@@ -1,0 +1,44 @@
+// Messages.RA, Boards.BBS and MsgCfg.Dat: the area record reader over
+// each record, then the whole conversion. The first byte chooses the BBS.
+#include <cstdint>
+
+#include "folder_status.h"
+#include "folders/bbs_areas.h"
+#include "fuzz_support.h"
+
+namespace {
+
+struct Choice {
+  const folders::BbsSource* source;
+  const char* file;
+};
+const Choice kChoices[] = {
+    {&folders::kRemoteAccessAreas, "RA/Messages.RA"},
+    {&folders::kSuperBbsAreas, "SBBS/Boards.BBS"},
+    {&folders::kQuickBbsAreas, "QBBS/MsgCfg.Dat"},
+};
+const folders::FolderSetup kSetup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
+const folders::BbsSource* g_source = nullptr;
+
+void Body() {
+  fuzzsupport::QuietStatus status;
+  folders::ConvertBbs(*g_source, kSetup, status);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzsupport::Setup();
+  if (size < 1) return 0;
+  const Choice& choice = kChoices[data[0] % 3];
+  std::span<const std::uint8_t> bytes(data + 1, size - 1);
+  g_source = choice.source;
+  std::uint16_t board = 1;
+  for (std::size_t at = 0; at < bytes.size(); at += choice.source->recordSize, ++board)
+    (void)folders::BbsFolder(*choice.source, bytes.subspan(at, std::min<std::size_t>(choice.source->recordSize,
+                                                                                     bytes.size() - at)),
+                             board);
+  fuzzsupport::WriteHostFile(choice.file, bytes);
+  fuzzsupport::RunQuiet({"quillbox"}, Body);
+  return 0;
+}

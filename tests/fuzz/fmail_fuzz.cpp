@@ -1,0 +1,31 @@
+// FMail.CFG and FMail.AR, one input split into the two: the record readers
+// over the bytes, then the whole conversion.
+#include <cstdint>
+
+#include "folder_status.h"
+#include "folders/converters.h"
+#include "folders/fmail_areas.h"
+#include "fuzz_support.h"
+
+namespace {
+
+const folders::FolderSetup kSetup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
+
+void Body() {
+  fuzzsupport::QuietStatus status;
+  folders::ConvertFMail(kSetup, status);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzsupport::Setup();
+  auto parts = fuzzsupport::SplitInput(data, size, 2);
+  (void)folders::FMailSpecialFolders(parts[0]);
+  for (std::size_t at = 0; at < parts[1].size(); at += folders::kFMailAreaSize)
+    (void)folders::FMailFolder(parts[1].subspan(at, std::min(folders::kFMailAreaSize, parts[1].size() - at)));
+  fuzzsupport::WriteHostFile("FMAIL/FMail.CFG", parts[0]);
+  fuzzsupport::WriteHostFile("FMAIL/FMail.AR", parts[1]);
+  fuzzsupport::RunQuiet({"quillbox"}, Body);
+  return 0;
+}

@@ -1,0 +1,34 @@
+// Folder.Cfg and the work file: the start-up copy of the preserved
+// folders, then a conversion that appends the work file's folders.
+// The input is Folder.Cfg and the work file, split.
+#include <cstdint>
+
+#include "folder_status.h"
+#include "folders/converters.h"
+#include "fuzz_support.h"
+
+namespace {
+
+const folders::FolderSetup kSetup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
+
+void Body() {
+  fuzzsupport::QuietStatus status;
+  folders::SavePreservedFolders(kSetup);
+  folders::ConvertRemoteAccess(kSetup, status);
+  folders::DiscardWorkFile(kSetup);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzsupport::Setup();
+  auto parts = fuzzsupport::SplitInput(data, size, 2);
+  fuzzsupport::WriteHostFile("IM/SYSTEM/Folder.Cfg", parts[0]);
+  // An input without a second part leaves no work file behind.
+  if (parts[1].empty())
+    fuzzsupport::RemoveHostFile("Quillbox.Dat");
+  else
+    fuzzsupport::WriteHostFile("Quillbox.Dat", parts[1]);
+  fuzzsupport::RunQuiet({"quillbox"}, Body);
+  return 0;
+}

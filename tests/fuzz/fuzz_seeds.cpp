@@ -1,0 +1,102 @@
+// Writes the seed corpus of every fuzz target from a sample system made by
+// samplesys: fuzz_seeds <sample-folder> <corpus-folder> [help-file].
+// Each target gets a folder of its own; inputs made of several files join
+// them with the separator the targets split at.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::string;
+
+fs::path g_sample;
+fs::path g_corpus;
+
+Bytes Load(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "fuzz_seeds: cannot read %s\n", p.c_str());
+    std::exit(1);
+  }
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes File(const std::string& rel) { return Load(g_sample / rel); }
+
+Bytes Joined(const std::vector<Bytes>& parts) {
+  Bytes all;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) all += fuzzsupport::kSplit;
+    all += parts[i];
+  }
+  return all;
+}
+
+Bytes Prefix(std::initializer_list<std::uint8_t> head, const Bytes& rest) {
+  Bytes all;
+  for (std::uint8_t b : head) all.push_back(static_cast<char>(b));
+  return all + rest;
+}
+
+void Seeds(const std::string& target, const std::vector<Bytes>& inputs) {
+  fs::path dir = g_corpus / target;
+  fs::create_directories(dir);
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    std::ofstream out(dir / ("seed-" + std::to_string(i + 1)), std::ios::binary | std::ios::trunc);
+    out << inputs[i];
+    if (!out) {
+      std::fprintf(stderr, "fuzz_seeds: cannot write %s\n", dir.c_str());
+      std::exit(1);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: fuzz_seeds <sample-folder> <corpus-folder> [help-file]\n");
+    return 2;
+  }
+  g_sample = argv[1];
+  g_corpus = argv[2];
+
+  const Bytes fdSys = File("IM/FD.Sys");
+  // The text offset 9406 is the system directory's.
+  Seeds("fdsys", {Prefix({0, 0xBE, 0x24}, fdSys), Prefix({1, 0xBE, 0x24}, fdSys), Prefix({2, 0xBE, 0x24}, fdSys),
+                  Prefix({3, 0xBE, 0x24}, fdSys)});
+  Seeds("task_files", {Prefix({0}, File("IM/SYSTEM/Mailer.001")), Prefix({0}, File("IM/SYSTEM/Mailer.002")),
+                       Prefix({1}, File("IM/SYSTEM/Modem.001")), Prefix({1}, File("IM/SYSTEM/Modem.002"))});
+  const Bytes folderCfg = File("IM/SYSTEM/Folder.Cfg");
+  Seeds("folder_cfg", {folderCfg, Joined({folderCfg, folderCfg}), Joined({Bytes(), folderCfg})});
+  Seeds("bbs_areas", {Prefix({0}, File("RA/Messages.RA")), Prefix({1}, File("SBBS/Boards.BBS")),
+                      Prefix({2}, File("QBBS/MsgCfg.Dat"))});
+  Seeds("gecho", {Joined({File("GE/Setup.GE"), File("GE/AreaFile.GE"), File("GE/AreaFile.GEX")})});
+  Seeds("fmail", {Joined({File("FMAIL/FMail.CFG"), File("FMAIL/FMail.AR")})});
+  // Node 1 is 17 in the second byte.
+  Seeds("callers", {Prefix({0, 17, 0}, File("RA/LastCall.BBS")), Prefix({0, 18, 1}, File("RA/LastCall.BBS")),
+                    Prefix({1, 17, 1}, File("SBBS/Callers.BBS")), Prefix({2, 17, 0}, File("SBBS/Callers.BBS")),
+                    Prefix({3, 17, 0}, File("TG/LastOn.Dat")),
+                    Prefix({4, 17, 1}, Joined({File("WC/MakeWild.Dat"), File("WC/NodeInfo.Dat")}))});
+  const Bytes requestCfg = File("IM/SYSTEM/Request.Cfg"), dirs = File("IM/SYSTEM/REQDIRS.LST"),
+              aliases = File("IM/SYSTEM/ALIAS.LST");
+  Seeds("request", {Joined({"PRIVATE.ZIP !sesame", requestCfg, dirs, aliases}),
+                    Joined({"beta.zip", requestCfg, dirs, aliases}), Joined({"NEWS", requestCfg, dirs, aliases}),
+                    Joined({"*.ZIP", requestCfg, dirs, aliases})});
+  Bytes help = argc > 3 ? Load(argv[3]) : Bytes(410, '\0');
+  Seeds("help", {Prefix({2}, help), Prefix({7}, help)});
+  Seeds("text_line", {Prefix({255}, File("IM/SYSTEM/NOFREQ.TXT")), Prefix({12}, aliases), Prefix({80}, dirs)});
+  Seeds("wildcard", {Joined({"*.ZIP", "BETA.ZIP"}), Joined({"FILE?.T*", "FILES.TXT"}), Joined({"*.*", "README"}),
+                     Joined({"NODE*.A??", "NODEDIFF.A23"})});
+  Seeds("path", {"C:\\IM\\SYSTEM\\Folder.Cfg", "c:/fmail/fmail.ar", "..\\RA\\MESSAGES.RA",
+                 "C:\\IM\\..\\GE\\SETUP.GE", "C:FILES\\NEW"});
+  return 0;
+}

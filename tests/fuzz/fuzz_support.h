@@ -1,0 +1,104 @@
+// What every fuzz target shares: a sample installation in a temp folder
+// made once per process (drive C: and the mailer's, BBSes' and tossers'
+// variables point into it), writing an input over one of its files, and
+// running a program body in-process with its output kept quiet.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/program.h"
+#include "samplesys.h"
+
+namespace fuzzsupport {
+
+// Parts of one input that stand for several files are separated by this.
+inline constexpr std::string_view kSplit = "@@SPLIT@@";
+
+inline const std::filesystem::path& Root() {
+  static const std::filesystem::path root = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sidecar-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) abort();
+    std::filesystem::path made(pattern);
+    samplesys::BuildSampleSystem(made);
+    setenv("TZ", "UTC", 1);
+    setenv("DOSDRIVE_C", made.c_str(), 1);
+    for (auto [name, value] : {std::pair{"IM", "C:\\IM"}, {"RA", "C:\\RA"}, {"SBBS", "C:\\SBBS"}, {"QBBS", "C:\\QBBS"},
+                               {"GE", "C:\\GE"}, {"FMAIL", "C:\\FMAIL"}, {"TG", "C:\\TG"}, {"WCHOME", "C:\\WC"}})
+      setenv(name, value, 1);
+    // Relative names in an input stay inside the sample folder.
+    std::filesystem::current_path(made);
+    platform::console::ForceAnsi(false);
+    return made;
+  }();
+  return root;
+}
+
+// Removes the sample folder when the process ends normally.
+struct RootRemover {
+  ~RootRemover() {
+    std::error_code ec;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+    std::filesystem::remove_all(Root(), ec);
+  }
+};
+
+inline void Setup() {
+  static RootRemover remover;
+  Root();
+}
+
+inline void WriteHostFile(const std::string& rel, std::span<const std::uint8_t> bytes) {
+  std::filesystem::path p = Root() / rel;
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline void RemoveHostFile(const std::string& rel) {
+  std::error_code ec;
+  std::filesystem::remove(Root() / rel, ec);
+}
+
+// The input cut at the separator into exactly `count` parts (missing ones empty,
+// the last one keeps any further separators).
+inline std::vector<std::span<const std::uint8_t>> SplitInput(const std::uint8_t* data, std::size_t size,
+                                                             std::size_t count) {
+  std::vector<std::span<const std::uint8_t>> parts;
+  std::string_view all(reinterpret_cast<const char*>(data), size);
+  std::size_t from = 0;
+  while (parts.size() + 1 < count) {
+    std::size_t at = all.find(kSplit, from);
+    if (at == std::string_view::npos) break;
+    parts.emplace_back(data + from, at - from);
+    from = at + kSplit.size();
+  }
+  parts.emplace_back(data + from, size - from);
+  while (parts.size() < count) parts.emplace_back();
+  return parts;
+}
+
+// Runs a program body in-process; a run-time error stop is an ordinary end.
+inline int RunQuiet(std::vector<std::string> args, void (*body)()) {
+  static std::string out, errors;
+  out.clear();
+  errors.clear();
+  platform::console::CaptureTo(&out);
+  platform::CaptureErrors(&errors);
+  int code = platform::RunProgram(args, body, false);
+  platform::CaptureErrors(nullptr);
+  platform::console::CaptureTo(nullptr);
+  return code;
+}
+
+}  // namespace fuzzsupport

@@ -1,0 +1,28 @@
+// Mailer.nnn and Modem.nnn: the record parsers over the bytes, then the
+// whole export with the input as task 1's file. The first byte chooses.
+#include <cstdint>
+
+#include "fuzz_support.h"
+#include "render.h"
+#include "scrivane.h"
+#include "task_records.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzsupport::Setup();
+  if (size < 1) return 0;
+  const bool modem = (data[0] & 1) != 0;
+  std::span<const std::uint8_t> bytes(data + 1, size - 1);
+  configexport::Lines lines;
+  if (modem) {
+    configexport::ModemTaskConfig m = configexport::ParseModemTask(bytes);
+    configexport::AppendModemTaskSection(lines, 1, m);
+    for (std::size_t at = configexport::kModemTaskSize; at < bytes.size(); at += configexport::kConnectStringSize)
+      lines.push_back(configexport::ConnectStringLine(configexport::ParseConnectString(bytes.subspan(at))));
+    fuzzsupport::WriteHostFile("IM/SYSTEM/Modem.001", bytes);
+  } else {
+    if (auto m = configexport::ParseMailerTask(bytes)) configexport::AppendMailerTaskSection(lines, 1, *m);
+    fuzzsupport::WriteHostFile("IM/SYSTEM/Mailer.001", bytes);
+  }
+  fuzzsupport::RunQuiet({"scrivane"}, configexport::ScrivaneMain);
+  return 0;
+}

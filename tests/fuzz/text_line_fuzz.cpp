@@ -1,0 +1,31 @@
+// The text-file line reader: every line of a file, cut to a capacity the
+// first byte chooses.
+#include <cstdint>
+#include <string>
+
+#include "fuzz_support.h"
+#include "platform/text_file.h"
+
+namespace {
+
+std::size_t g_capacity = 255;
+
+void Body() {
+  platform::TextFile t;
+  if (platform::OpenText(t, "C:\\LINES.TXT") != 0) return;
+  std::string line;
+  while (!platform::TextEof(t) && platform::ReadLine(t, line, g_capacity)) {
+  }
+  platform::CloseText(t);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzsupport::Setup();
+  if (size < 1) return 0;
+  g_capacity = data[0];
+  fuzzsupport::WriteHostFile("LINES.TXT", std::span<const std::uint8_t>(data + 1, size - 1));
+  fuzzsupport::RunQuiet({"lines"}, Body);
+  return 0;
+}
