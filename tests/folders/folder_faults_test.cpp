@@ -67,33 +67,61 @@ TEST_F(FolderFaults, AStartUpThatCannotSaveThePreservedFoldersStops) {
   }
 }
 
-// The folder of Folder.Cfg frozen after start-up: no new file can be made
-// beside Folder.Cfg nor renamed over it.
-TEST_F(FolderFaults, AFolderFileInAFolderNobodyMayWriteIsNotReplaced) {
-  folders::SavePreservedFolders(setup);
-  Frozen frozen(dir / "IM");
-  if (!frozen.held) GTEST_SKIP() << Frozen::NotHeld();
-  folders::ConvertRemoteAccess(setup, status);
-  frozen.Thaw();
-  EXPECT_EQ(status.lines, (std::vector<std::string>{"failure: Unable to write C:\\IM\\Folder.Cfg!"}));
-  EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str());
-  EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"});
-  EXPECT_EQ(WorkFile(), PreservedFolders().Str());
+// The conversions of both menus on a disk that fails them after start-up:
+// the folder of Folder.Cfg frozen (no new file can be made beside
+// Folder.Cfg nor renamed over it), or a disk that fills up after the first
+// folder (for a BBS among the preserved folders, for a tosser among its
+// special folders). The new file goes; Folder.Cfg and the work file stay.
+struct Converter {
+  const char* what;
+  void (*convert)(const folders::FolderSetup&, folders::StatusLine&);
+  const char* progress;
+};
+
+const Converter kConverters[] = {
+    {"RemoteAccess", folders::ConvertRemoteAccess, "progress: Remote Access Areas Being Processed Now!"},
+    {"FMail", folders::ConvertFMail, "progress: FMail Areas Being Processed Now!"},
+};
+
+void PutFMailSource(FolderFaults& t) {
+  Bytes config(4096, 0x33);
+  config.U8(0, 0x77).U8(1, 0x5E).U16(474, 0).U16(476, 0).U16(478, 0);  // revision 0x5E
+  config.Z(608, "C:\\FMAIL\\SENT\\", 48).Z(656, "C:\\FMAIL\\NETMAIL\\", 48).Z(992, "C:\\FMAIL\\PERSONAL\\", 48);
+  t.Put("FMAIL/FMail.CFG", config);
+  t.Put("FMAIL/FMail.AR", Bytes(768, 0x44).U16(80, 1).U8(82, 0).U16(94, 0x0100).Z(129, "ONE", 768 - 129));
 }
 
-// The disk fills up while the preserved folders are appended, after the
-// converted areas: the new file goes, Folder.Cfg and the work file stay.
-TEST_F(FolderFaults, ADiskThatFillsUpWhileThePreservedFoldersAreAppended) {
+TEST_F(FolderFaults, AFolderFileInAFolderNobodyMayWriteIsNotReplaced) {
+  PutFMailSource(*this);
   folders::SavePreservedFolders(setup);
-  {
-    FileSizeLimit limit(122 + 122 + 60);  // the area, one preserved folder, half of the next
-    folders::ConvertRemoteAccess(setup, status);
+  for (const Converter& c : kConverters) {
+    status.lines.clear();
+    Frozen frozen(dir / "IM");
+    if (!frozen.held) GTEST_SKIP() << Frozen::NotHeld();
+    c.convert(setup, status);
+    frozen.Thaw();
+    ASSERT_FALSE(status.lines.empty()) << c.what;
+    EXPECT_EQ(status.lines.back(), "failure: Unable to write C:\\IM\\Folder.Cfg!") << c.what;
+    EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str()) << c.what;
+    EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"}) << c.what;
+    EXPECT_EQ(WorkFile(), PreservedFolders().Str()) << c.what;
   }
-  EXPECT_EQ(status.lines, (std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!",
-                                                    "failure: Error writing C:\\IM\\Folder.Cfg."}));
-  EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str());
-  EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"});
-  EXPECT_EQ(WorkFile(), PreservedFolders().Str());
+}
+
+TEST_F(FolderFaults, ADiskThatFillsUpAfterTheFirstFolderLeavesFolderCfgAsItWas) {
+  PutFMailSource(*this);
+  folders::SavePreservedFolders(setup);
+  for (const Converter& c : kConverters) {
+    status.lines.clear();
+    {
+      FileSizeLimit limit(122 + 60);  // one folder and half of the next
+      c.convert(setup, status);
+    }
+    EXPECT_EQ(status.lines, (std::vector<std::string>{c.progress, "failure: Error writing C:\\IM\\Folder.Cfg."})) << c.what;
+    EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str()) << c.what;
+    EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"}) << c.what;
+    EXPECT_EQ(WorkFile(), PreservedFolders().Str()) << c.what;
+  }
 }
 
 // The work file changed by someone else between start-up and a BBS
