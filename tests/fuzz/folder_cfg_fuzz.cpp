@@ -13,9 +13,10 @@ const folders::FolderSetup kSetup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
 
 void Body() {
   fuzzsupport::QuietStatus status;
-  folders::SavePreservedFolders(kSetup);
-  folders::ConvertRemoteAccess(kSetup, status);
-  folders::DiscardWorkFile(kSetup);
+  folders::FolderSetup setup = kSetup;
+  folders::SavePreservedFolders(setup);
+  folders::ConvertRemoteAccess(setup, status);
+  folders::DiscardWorkFile(setup);
 }
 
 }  // namespace

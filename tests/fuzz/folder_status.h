@@ -1,6 +1,9 @@
-// The converters' status line, kept quiet and without the wait.
+// The converters' status line, kept quiet and without the wait
+// (FUZZ_VERBOSE=1 shows its lines).
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "folders/status_line.h"
@@ -8,8 +11,12 @@
 namespace fuzzsupport {
 
 struct QuietStatus final : folders::StatusLine {
-  void ShowProgress(std::string_view) override {}
-  void ShowFailure(std::string_view) override {}
+  void ShowProgress(std::string_view text) override { Show("progress", text); }
+  void ShowFailure(std::string_view text) override { Show("failure", text); }
+  static void Show(const char* kind, std::string_view text) {
+    if (std::getenv("FUZZ_VERBOSE") != nullptr)
+      std::fprintf(stderr, "status %s: %.*s\n", kind, static_cast<int>(text.size()), text.data());
+  }
 };
 
 }  // namespace fuzzsupport

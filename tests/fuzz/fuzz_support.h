@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -88,6 +89,28 @@ inline std::vector<std::span<const std::uint8_t>> SplitInput(const std::uint8_t*
   return parts;
 }
 
+// The files this process holds open.
+inline std::size_t OpenFileCount() {
+  std::size_t n = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec))
+    ++n;
+  return n;
+}
+
+// A program that leaves a file open at its end would run out of handles on
+// a long-lived system: that counts as a finding, like a leak of memory.
+inline void CheckNoFileLeft() {
+  static std::size_t baseline = 0;
+  std::size_t now = OpenFileCount();
+  if (baseline == 0) baseline = now;
+  if (now > baseline + 16) {
+    fprintf(stderr, "fuzz: %zu files open after the run, %zu after the first: a file is left open\n", now, baseline);
+    abort();
+  }
+}
+
 // Runs a program body in-process; a run-time error stop is an ordinary end.
 inline int RunQuiet(std::vector<std::string> args, void (*body)()) {
   static std::string out, errors;
@@ -98,6 +121,10 @@ inline int RunQuiet(std::vector<std::string> args, void (*body)()) {
   int code = platform::RunProgram(args, body, false);
   platform::CaptureErrors(nullptr);
   platform::console::CaptureTo(nullptr);
+  // FUZZ_VERBOSE=1 shows what a run printed, to see how far an input gets.
+  if (getenv("FUZZ_VERBOSE") != nullptr)
+    fprintf(stderr, "exit code %d\n--- output:\n%s\n--- errors:\n%s\n", code, out.c_str(), errors.c_str());
+  CheckNoFileLeft();
   return code;
 }
 
