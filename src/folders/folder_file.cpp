@@ -30,11 +30,12 @@ void RemoveLeftoverWorkFile(const FolderSetup& setup) {
 
 }  // namespace
 
-void SavePreservedFolders(const FolderSetup& setup) {
+void SavePreservedFolders(FolderSetup& setup) {
   DosFile folderFile;
   std::uint64_t count = 0;
   if (platform::OpenFile(folderFile, setup.folderFile, kFolderRecordSize, platform::kModeReadWrite) == platform::kOk)
     count = platform::FileSize(folderFile);
+  setup.savedFolders = 0;
   if (count == 0) {
     RemoveLeftoverWorkFile(setup);
     return;
@@ -45,6 +46,7 @@ void SavePreservedFolders(const FolderSetup& setup) {
   FolderBytes record;
   for (std::uint64_t i = 0; i < count && platform::TryRead(folderFile, record); ++i) {
     if (!IsPreservedFolder(record)) continue;
+    ++setup.savedFolders;
     if (platform::TryWrite(work, record) != platform::kOk) {
       // No half-saved set may stand in for the folders at the next conversion.
       platform::Close(work);
@@ -94,9 +96,10 @@ bool AppendPreservedFolders(FolderFileOutput& out, const FolderSetup& setup) {
   // no folder; one that is there but cannot be opened must not drop them.
   DosFile work;
   int err = platform::OpenFile(work, setup.workFile, kFolderRecordSize, platform::kModeReadOnly);
-  if (err == platform::kFileNotFound) return true;
+  if (err == platform::kFileNotFound && setup.savedFolders == 0) return true;
   if (err != platform::kOk) return Fail(out, "Error reading " + setup.workFile + ".");
   std::uint64_t count = platform::FileSize(work);
+  if (count < setup.savedFolders) return Fail(out, "Error reading " + setup.workFile + ".");
   FolderBytes record;
   for (std::uint64_t i = 0; i < count; ++i) {
     if (!ReadSource(out, work, record)) return Fail(out, "Error reading " + setup.workFile + ".");

@@ -73,11 +73,15 @@ TEST_F(ConversionRuns, ATosserConversionThenABbsConversionBringsThePreservedFold
                           }));
 }
 
-TEST_F(ConversionRuns, WithoutAWorkFileABbsConversionWritesItsAreasAlone) {
+// The work file gone since start-up saved folders in it (another run in
+// the same folder ended, say): rewriting Folder.Cfg without them would lose
+// them, so the conversion fails and Folder.Cfg stays as it was.
+TEST_F(ConversionRuns, AWorkFileGoneSinceStartUpLeavesFolderCfgAsItWas) {
   folders::DiscardWorkFile(setup);
   folders::ConvertRemoteAccess(setup, status);
-  EXPECT_EQ(FolderCfg(), RaFolders().Str());
-  EXPECT_EQ(status.lines, std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!"});
+  EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str());
+  EXPECT_EQ(status.lines, (std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!",
+                                                    "failure: Error reading Quillbox.Dat."}));
 }
 
 }  // namespace

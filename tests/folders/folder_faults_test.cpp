@@ -149,4 +149,31 @@ TEST_F(FolderFaults, AWorkFileReplacedByAFolderLeavesFolderCfgAsItWas) {
   EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"});
 }
 
+// Removed or cut short since start-up: the saved folders are missed, not
+// silently left out of Folder.Cfg.
+TEST_F(FolderFaults, AWorkFileRemovedOrCutShortSinceStartUpLeavesFolderCfgAsItWas) {
+  for (bool remove : {true, false}) {
+    folders::SavePreservedFolders(setup);
+    if (remove)
+      std::filesystem::remove(dir / "work/Quillbox.Dat");
+    else
+      std::filesystem::resize_file(dir / "work/Quillbox.Dat", 122);
+    status.lines.clear();
+    folders::ConvertRemoteAccess(setup, status);
+    EXPECT_EQ(status.lines, (std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!",
+                                                      "failure: Error reading Quillbox.Dat."}))
+        << remove;
+    EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str()) << remove;
+  }
+}
+
+// A run whose start-up kept no folder has no work file, and needs none.
+TEST_F(FolderFaults, NoWorkFileAfterAStartUpThatKeptNoFolderIsNoFailure) {
+  Put("IM/Folder.Cfg", Bytes());
+  folders::SavePreservedFolders(setup);
+  folders::ConvertRemoteAccess(setup, status);
+  EXPECT_EQ(status.lines, std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!"});
+  EXPECT_EQ(FolderCfg(), GeneralFolder().Str());
+}
+
 }  // namespace
