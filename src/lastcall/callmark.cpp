@@ -32,7 +32,7 @@ void AppendInboundHistory(const CallState& state) {
     frame::FatalNotFound(state.SystemDirectory, name);
   // The count comes from the file's size, so a record always lands at the end.
   platform::Seek(file, platform::FileSize(file));
-  platform::Write(file, Encode(record));
+  platform::WriteWhole(file, Encode(record));
   platform::Close(file);
 }
 
@@ -64,7 +64,7 @@ void CallmarkMain() {
     platform::Halt(0);
   }
   platform::Seek(lastCall, 0);
-  platform::Write(lastCall, Encode(state.Record));
+  platform::WriteWhole(lastCall, Encode(state.Record));
   platform::Close(lastCall);
 
   if (frame::UpperCase(platform::ParamStr(3)) == "/HISTORY") AppendInboundHistory(state);

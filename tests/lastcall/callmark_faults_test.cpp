@@ -53,8 +53,9 @@ TEST(CallmarkFaults, AFileNobodyMayWriteEndsWithOneAndStaysAsItWas) {
 }
 
 // The disk fills up while the record is written: run-time error 101. The
-// records already in the file stay, and the next run, with room again,
-// puts its record where a whole record ends.
+// records already in the file stay, no part of the new one is left behind,
+// and the next run, with room again, puts its record where a whole record
+// ends.
 TEST(CallmarkFaults, ADiskThatFillsUpEndsWithError101AndKeepsEveryRecord) {
   struct Case {
     const char* what;
@@ -80,7 +81,7 @@ TEST(CallmarkFaults, ADiskThatFillsUpEndsWithError101AndKeepsEveryRecord) {
     EXPECT_NE(s.errors.find("Runtime error 101"), std::string::npos) << c.what << ": " << s.errors;
     std::string after = ReadFile(s.Sys(c.file));
     EXPECT_EQ(after.substr(0, c.before), std::string(c.before, '\x11')) << c.what;
-    EXPECT_LT(after.size(), c.before + c.record) << c.what;
+    EXPECT_EQ(after.size(), c.before) << c.what;
 
     SetModified(s.Sys("LastCall.IM"), kOldTime);  // as if the first run had not come so far
     EXPECT_EQ(s.Run(c.args), 0) << c.what << ": " << s.errors;

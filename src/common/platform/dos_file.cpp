@@ -400,6 +400,27 @@ void Close(DosFile& f) {
   if (rc != 0 && f.writable) RunError(DosErrorFromErrno(err, true), "writing " + f.name);
 }
 
+int Truncate(DosFile& f) {
+  if (f.fd < 0) return kFileNotOpen;
+  if (!f.writable) return kAccessDenied;
+  DropBuffer(f);
+  if (::ftruncate(f.fd, static_cast<off_t>(f.pos)) != 0) return DosErrorFromErrno(errno, true);
+  return kOk;
+}
+
+void WriteWhole(DosFile& f, std::span<const std::uint8_t> record) {
+  RequireOpen(f);
+  const std::uint64_t start = f.pos;
+  const std::uint64_t sizeBefore = HostSize(f);
+  int err = TryWrite(f, record);
+  if (err == kOk) return;
+  if (start + record.size() > sizeBefore) {
+    f.pos = std::max(start, sizeBefore);
+    Truncate(f);
+  }
+  RunError(err == kAccessDenied || err == kFileNotOpen ? err : kDiskWriteError, "writing " + f.name);
+}
+
 std::uint32_t FileStamp(DosFile& f) {
   RequireOpen(f);
   struct stat st {};

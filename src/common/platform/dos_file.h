@@ -91,6 +91,14 @@ void WriteBytes(DosFile& f, std::span<const std::uint8_t> bytes);
 // Like the above, returning 0 or the DOS error instead of stopping.
 int TryWrite(DosFile& f, std::span<const std::uint8_t> bytes);
 
+// Cuts the file at the current position (DOS Truncate). 0 or the DOS error.
+int Truncate(DosFile& f);
+
+// Writes a record at the current position; when the write fails, the file
+// is cut back to the size it had, so no part of a record is left behind,
+// and the program stops with the error.
+void WriteWhole(DosFile& f, std::span<const std::uint8_t> record);
+
 // The modification stamp of an open file, packed (local time).
 std::uint32_t FileStamp(DosFile& f);
 
