@@ -1,6 +1,7 @@
 // Mailer.nnn and Modem.nnn: the record parsers over the bytes, then the
 // whole export with the input as task 1's file. The first byte chooses.
 #include <cstdint>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "render.h"
@@ -11,7 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzsupport::Setup();
   if (size < 1) return 0;
   const bool modem = (data[0] & 1) != 0;
-  std::span<const std::uint8_t> bytes(data + 1, size - 1);
+  std::vector<std::uint8_t> copy(data + 1, data + size);
+  // Every connect string takes the same path: the count's high byte is
+  // cleared, as thousands of lines would only make each run slow.
+  if (modem && copy.size() >= 700) copy[699] = 0;
+  std::span<const std::uint8_t> bytes(copy);
   configexport::Lines lines;
   if (modem) {
     configexport::ModemTaskConfig m = configexport::ParseModemTask(bytes);
