@@ -7,7 +7,6 @@
 namespace helpc {
 namespace {
 
-constexpr std::size_t kLineSize = 41;
 constexpr std::size_t kLines = 10;
 constexpr std::size_t kWidth = 40;
 
