@@ -88,7 +88,7 @@ std::string g_target;
 void WritesPastTheLimit() {
   platform::DosFile f;
   if (platform::RewriteBeside(f, g_target, 1) != 0) platform::Halt(9);
-  std::vector<std::uint8_t> block(64 * 1024, 'x');
+  std::vector<std::uint8_t> block(2 << 20, 'x');
   platform::WriteBytes(f, block);  // beyond the limit: error 101
   platform::CommitFile(f);
 }
@@ -101,7 +101,8 @@ TEST(Program, RealRunEndsWithTheErrorNumberAndLeavesNoNewFile) {
   testsupport::WriteFile(dir / "IntrMail.TCF", std::string_view("old"));
   pid_t pid = fork();
   if (pid == 0) {
-    struct rlimit limit {4096, 4096};
+    // Large enough for what the process itself writes as it ends.
+    struct rlimit limit {1 << 20, 1 << 20};
     setrlimit(RLIMIT_FSIZE, &limit);
     platform::CaptureErrors(nullptr);
     char arg0[] = "prog";
