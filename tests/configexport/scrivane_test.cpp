@@ -14,6 +14,7 @@
 
 #include "export_fixture.h"
 #include "frame.h"
+#include "support/fault_support.h"
 
 namespace {
 
@@ -317,21 +318,7 @@ TEST(Scrivane, AnExportThatCannotTakeItsPlaceLeavesNoNewFile) {
 }
 
 // A disk that fills up half-way, made by a limit on the size of files.
-struct FileSizeLimit {
-  rlimit old{};
-  void (*oldHandler)(int) = nullptr;
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old);
-    oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-  }
-};
+using testsupport::FileSizeLimit;
 
 TEST(Scrivane, AFullDiskKeepsThePreviousExport) {
   ExportSystem s;

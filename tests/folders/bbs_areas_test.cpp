@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "conversion_fixture.h"
+#include "support/fault_support.h"
 
 namespace {
 
@@ -162,15 +163,10 @@ TEST_F(BbsConversion, AWriteThatFailsLeavesFolderCfgAsItWas) {
   for (int i = 1; i <= 10; ++i) source.Append(RaArea("Area " + std::to_string(i), 0, 0));
   Put("RA/Messages.RA", source);
 
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 300;
-  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  folders::ConvertRemoteAccess(setup, status);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  {
+    testsupport::FileSizeLimit limit(300);
+    folders::ConvertRemoteAccess(setup, status);
+  }
 
   EXPECT_EQ(status.lines, (std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!",
                                                     "failure: Error writing C:\\IM\\Folder.Cfg."}));
