@@ -23,11 +23,12 @@ for program in "$dialnix" "$modemsim"; do
 done
 [ $# -gt 0 ] || set -- ATI3 'AT&V'
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/dialnix-demo.XXXXXX")
+work=$(mktemp -d "${TMPDIR:-/tmp}/dialnix-demo.XXXXXX") || exit 1
+: "${work:?}"
 sim=
 finish() {
   [ -n "$sim" ] && kill "$sim" 2>/dev/null && wait "$sim" 2>/dev/null
-  rm -rf "$work"
+  rm -rf -- "${work:?}"
 }
 trap finish EXIT
 trap 'exit 130' INT TERM

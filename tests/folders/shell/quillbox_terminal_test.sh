@@ -14,12 +14,13 @@ if ! command -v tmux >/dev/null 2>&1; then
   exit 77
 fi
 
-dir=$(mktemp -d "${TMPDIR:-/tmp}/quillbox-terminal-XXXXXX")
+dir=$(mktemp -d "${TMPDIR:-/tmp}/quillbox-terminal-XXXXXX") || exit 1
+: "${dir:?}"
 sock="$dir/tmux.sock"
 tm() { tmux -u -S "$sock" "$@"; }
 cleanup() {
   tm kill-server >/dev/null 2>&1
-  rm -rf "$dir"
+  rm -rf -- "${dir:?}"
 }
 trap cleanup EXIT
 fail() {
