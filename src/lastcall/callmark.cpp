@@ -1,5 +1,8 @@
 #include "callmark.h"
 
+#include <algorithm>
+#include <array>
+
 #include "call_state.h"
 #include "frame.h"
 #include "platform/console.h"
@@ -36,7 +39,41 @@ void AppendInboundHistory(const CallState& state) {
   platform::Close(file);
 }
 
+// The same call is recorded once: the last-call file already holds a
+// record with this CallTime and caller name (a hook fired twice for one
+// call, within the two-second grain of the stamps). A file shorter than a
+// record holds none.
+bool AlreadyRecorded(platform::DosFile& lastCall, const LastCallRecord& call) {
+  std::array<std::uint8_t, kLastCallRecordSize> held{};
+  platform::Seek(lastCall, 0);
+  if (!platform::TryRead(lastCall, held)) return false;
+  std::array<std::uint8_t, kLastCallRecordSize> ours = Encode(call);
+  return std::equal(ours.begin(), ours.begin() + 31, held.begin()) &&
+         std::equal(ours.begin() + 80, ours.end(), held.begin() + 80);
+}
+
 }  // namespace
+
+bool UpdateLastCall(CallState& state, bool history) {
+  std::string lastCallName = "LastCall." + state.TaskExtension;
+  platform::SetFileMode(platform::kModeReadWrite);
+  state.Record.CallTime = SecondsSince1970(state.CallerStamp);
+
+  platform::DosFile lastCall;
+  if (platform::Reset(lastCall, state.SystemDirectory + lastCallName, kLastCallRecordSize) != platform::kOk)
+    frame::FatalNotFound(state.SystemDirectory, lastCallName);
+  std::uint32_t lastCallStamp = platform::FileStamp(lastCall);
+  if (lastCallStamp > state.CallerStamp || state.Record.DetailA == 0 || AlreadyRecorded(lastCall, state.Record)) {
+    platform::Close(lastCall);
+    return false;
+  }
+  platform::Seek(lastCall, 0);
+  platform::WriteWhole(lastCall, Encode(state.Record));
+  platform::Close(lastCall);
+
+  if (history) AppendInboundHistory(state);
+  return true;
+}
 
 void CallmarkMain() {
   platform::console::Clear();
@@ -51,23 +88,7 @@ void CallmarkMain() {
   if (reader == nullptr) ShowUsage();
   reader(state);
 
-  std::string lastCallName = "LastCall." + state.TaskExtension;
-  platform::SetFileMode(platform::kModeReadWrite);
-  state.Record.CallTime = SecondsSince1970(state.CallerStamp);
-
-  platform::DosFile lastCall;
-  if (platform::Reset(lastCall, state.SystemDirectory + lastCallName, kLastCallRecordSize) != platform::kOk)
-    frame::FatalNotFound(state.SystemDirectory, lastCallName);
-  std::uint32_t lastCallStamp = platform::FileStamp(lastCall);
-  if (lastCallStamp > state.CallerStamp || state.Record.DetailA == 0) {
-    platform::Close(lastCall);
-    platform::Halt(0);
-  }
-  platform::Seek(lastCall, 0);
-  platform::WriteWhole(lastCall, Encode(state.Record));
-  platform::Close(lastCall);
-
-  if (frame::UpperCase(platform::ParamStr(3)) == "/HISTORY") AppendInboundHistory(state);
+  UpdateLastCall(state, frame::UpperCase(platform::ParamStr(3)) == "/HISTORY");
   platform::Halt(0);
 }
 

@@ -1,7 +1,15 @@
 // Callmark: records the BBS's last caller in the mailer's last-call file.
 #pragma once
 
+#include "call_state.h"
+
 namespace lastcall {
+
+// The update after the reader has run: the stamp test, the same-call test,
+// the last-call record, and the history record when `history` is set.
+// Returns whether the call was recorded. Missing files end the run through
+// the not-found exit.
+bool UpdateLastCall(CallState& state, bool history);
 
 // The whole run, on the command line "#node bbsmode [/History]".
 void CallmarkMain();

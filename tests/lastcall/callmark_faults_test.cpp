@@ -53,9 +53,10 @@ TEST(CallmarkFaults, AFileNobodyMayWriteEndsWithOneAndStaysAsItWas) {
 }
 
 // The disk fills up while the record is written: run-time error 101. The
-// records already in the file stay, no part of the new one is left behind,
-// and the next run, with room again, puts its record where a whole record
-// ends.
+// records already in the file stay, no part of the new one is left behind.
+// The next run, with room again, puts its record where a whole record
+// ends, unless the call already stands in the last-call file: a history
+// append that failed is not made up for, since the call counts as recorded.
 TEST(CallmarkFaults, ADiskThatFillsUpEndsWithError101AndKeepsEveryRecord) {
   struct Case {
     const char* what;
@@ -63,9 +64,10 @@ TEST(CallmarkFaults, ADiskThatFillsUpEndsWithError101AndKeepsEveryRecord) {
     std::size_t before;  // bytes of whole records in the file before the run
     std::size_t record;
     std::vector<std::string> args;
+    std::size_t retryAdds;  // bytes the run with room again adds
   } cases[] = {
-      {"new last-call file", "LastCall.IM", 0, 84, {"#1", "RA"}},
-      {"history file", "Inbound.HIS", 2 * 102, 102, {"#1", "RA", "/History"}},
+      {"new last-call file", "LastCall.IM", 0, 84, {"#1", "RA"}, 84},
+      {"history file", "Inbound.HIS", 2 * 102, 102, {"#1", "RA", "/History"}, 0},
   };
   for (const Case& c : cases) {
     CallmarkSystem s;
@@ -86,7 +88,7 @@ TEST(CallmarkFaults, ADiskThatFillsUpEndsWithError101AndKeepsEveryRecord) {
     SetModified(s.Sys("LastCall.IM"), kOldTime);  // as if the first run had not come so far
     EXPECT_EQ(s.Run(c.args), 0) << c.what << ": " << s.errors;
     after = ReadFile(s.Sys(c.file));
-    EXPECT_EQ(after.size(), c.before + c.record) << c.what;
+    EXPECT_EQ(after.size(), c.before + c.retryAdds) << c.what;
     EXPECT_EQ(after.substr(0, c.before), std::string(c.before, '\x11')) << c.what;
   }
 }

@@ -80,6 +80,64 @@ TEST(Callmark, SecondRunAgainstTheSameCallerFileChangesNothing) {
   EXPECT_EQ(ReadFile(s.Sys("Inbound.HIS")).size(), 102u);
 }
 
+// A call already in the last-call file (the same CallTime and caller name)
+// is not recorded again, whatever the stamps say; anything else is.
+TEST(Callmark, ACallAlreadyRecordedIsNotRecordedAgain) {
+  struct Case {
+    const char* what;
+    Bytes held;  // LastCall.IM before the run
+    bool recorded;
+  } cases[] = {
+      {"same stamp and name", LastCallBytes("Ann", "Oslo", 1, 10, 1, 0, kCallerSeconds), false},
+      {"same stamp and name, other details", LastCallBytes("Ann", "Bergen", 2, 99, 9, 3, kCallerSeconds), false},
+      {"same stamp, other name", LastCallBytes("Bea", "Oslo", 1, 10, 1, 0, kCallerSeconds), true},
+      {"a name that begins the same", LastCallBytes("Ann Other", "Oslo", 1, 10, 1, 0, kCallerSeconds), true},
+      {"later stamp, same name", LastCallBytes("Ann", "Oslo", 1, 10, 1, 0, kCallerSeconds - 2), true},
+      {"no whole record held", Bytes(83, 0), true},
+  };
+  for (const Case& c : cases) {
+    CallmarkSystem s;
+    WriteFile(s.Sys("LastCall.IM"), c.held);
+    SetModified(s.Sys("LastCall.IM"), kOldTime);
+    WriteRa(s, {RaRecord(1, "Ann", "Oslo", 10, 1)});
+    EXPECT_EQ(s.Run({"#1", "RA", "/History"}), 0) << c.what;
+    std::string after = ReadFile(s.Sys("LastCall.IM"));
+    if (c.recorded) {
+      EXPECT_EQ(after.substr(0, 84), LastCallBytes("Ann", "Oslo", 1, 10, 1, 0, kCallerSeconds).Str()) << c.what;
+      EXPECT_EQ(ReadFile(s.Sys("Inbound.HIS")).size(), 102u) << c.what;
+    } else {
+      EXPECT_EQ(after, c.held.Str()) << c.what;
+      EXPECT_EQ(Modified(s.Sys("LastCall.IM")), kOldTime) << c.what;
+      EXPECT_EQ(ReadFile(s.Sys("Inbound.HIS")), "") << c.what;
+    }
+  }
+}
+
+// A hook fired twice for one call, within the two seconds a stamp cannot
+// tell apart: one history record.
+TEST(Callmark, TwoRunsForOneCallAppendOneHistoryRecord) {
+  CallmarkSystem s;
+  WriteRa(s, {RaRecord(1, "Ann", "Oslo", 10, 1)});
+  EXPECT_EQ(s.Run({"#1", "RA", "/History"}), 0);
+  SetModified(s.Sys("LastCall.IM"), kCallerTime);  // written in the caller file's two seconds
+  EXPECT_EQ(s.Run({"#1", "RA", "/History"}), 0);
+  EXPECT_EQ(ReadFile(s.Sys("Inbound.HIS")).size(), 102u);
+
+  // Faxes are told apart by the clock alone: two in the same two seconds are one.
+  SetModified(s.Sys("LastCall.IM"), kOldTime);
+  platform::SetClockForTest(std::time_t{1798208130});
+  EXPECT_EQ(s.Run({"#1", "FAX", "/History"}), 0);
+  SetModified(s.Sys("LastCall.IM"), kOldTime);
+  platform::SetClockForTest(std::time_t{1798208131});
+  EXPECT_EQ(s.Run({"#1", "FAX", "/History"}), 0);
+  EXPECT_EQ(ReadFile(s.Sys("Inbound.HIS")).size(), 204u);
+  SetModified(s.Sys("LastCall.IM"), kOldTime);
+  platform::SetClockForTest(std::time_t{1798208132});
+  EXPECT_EQ(s.Run({"#1", "FAX", "/History"}), 0);
+  platform::SetClockForTest(std::nullopt);
+  EXPECT_EQ(ReadFile(s.Sys("Inbound.HIS")).size(), 306u);
+}
+
 TEST(Callmark, HistoryRecordAppendedToTheTaskFile) {
   CallmarkSystem s;
   platform::SetClockForTest(std::time_t{1798208130});  // 25 December 2026 14:15:30 UTC
