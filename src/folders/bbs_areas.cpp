@@ -16,12 +16,16 @@ constexpr TypeBase kQuickBbsBases[] = {{0, 0x50000004}, {1, 0x98000006}, {2, 0x5
 
 }  // namespace
 
+// From 2.10 on (VersionID 0x0210 at the start of Config.RA) each area
+// record names its board in the AreaNum word at 0.
 const BbsSource kRemoteAccessAreas{"RA", "Messages.RA", 224, 0, 4, 40, 45, 46, 47, 143,
-                                   kRemoteAccessBases, "Remote Access Areas Being Processed Now!"};
+                                   kRemoteAccessBases, "Remote Access Areas Being Processed Now!",
+                                   BoardMarker{"Config.RA", 0, 0x0210, 0}};
 const BbsSource kSuperBbsAreas{"SBBS", "Boards.BBS", 70, 200, 0, 30, 44, 45, std::nullopt, 69,
-                               kSuperBbsBases, "SuperBBS Areas Being Processed Now!"};
-const BbsSource kQuickBbsAreas{"QBBS", "MsgCfg.Dat", 148, 0, 0, 30, 41, 42, std::nullopt, 45,
-                               kQuickBbsBases, "QuickBBS Areas Being Processed Now!"};
+                               kSuperBbsBases, "SuperBBS Areas Being Processed Now!", std::nullopt};
+// Names of up to 40 characters (2.76); older files stay within 30.
+const BbsSource kQuickBbsAreas{"QBBS", "MsgCfg.Dat", 148, 0, 0, 40, 41, 42, std::nullopt, 45,
+                               kQuickBbsBases, "QuickBBS Areas Being Processed Now!", std::nullopt};
 
 std::uint32_t BbsAttributes(const BbsSource& source, std::uint8_t type, std::uint8_t kinds) {
   std::uint32_t attributes = kOtherTypeBase;
@@ -30,6 +34,17 @@ std::uint32_t BbsAttributes(const BbsSource& source, std::uint8_t type, std::uin
   if (kinds == 0 || kinds == 1) attributes += 0x00000010;
   if (kinds == 3 && type != 0) attributes += 0x00000020;
   return attributes;
+}
+
+bool HasBoardWords(const BoardMarker& marker, const std::string& dir) {
+  platform::DosFile file;
+  if (platform::OpenFile(file, dir + std::string(marker.fileName), 1, platform::kModeReadOnly) != platform::kOk)
+    return false;
+  std::vector<std::uint8_t> head(marker.versionAt + 2);
+  bool whole = false;
+  const bool read = platform::ReadOrError(file, head, whole) == platform::kOk && whole;
+  platform::Close(file);
+  return read && WordAt(head, marker.versionAt) >= marker.lowestVersion;
 }
 
 std::optional<FolderRecord> BbsFolder(const BbsSource& source, ByteSpan record, std::uint16_t board) {
@@ -52,6 +67,8 @@ void ConvertBbs(const BbsSource& source, const FolderSetup& setup, StatusLine& s
     status.ShowFailure("Unable to open " + dir + std::string(source.fileName) + "!");
     return;
   }
+  // Read before Folder.Cfg is touched; the file is only read.
+  const bool boardWords = source.boardMarker && HasBoardWords(*source.boardMarker, dir);
   FolderFileOutput out;
   if (!BeginFolderFile(out, setup)) {
     status.ShowFailure(out.failure);
@@ -62,8 +79,10 @@ void ConvertBbs(const BbsSource& source, const FolderSetup& setup, StatusLine& s
   std::uint64_t n = 0;
   // A record the file ends inside is no record.
   while ((source.maxRecords == 0 || n < source.maxRecords) && ReadSource(out, areas, record)) {
-    ++n;
-    std::optional<FolderRecord> folder = BbsFolder(source, record, static_cast<std::uint16_t>(n));
+    ++n;  // every record counts, skipped ones included
+    const std::uint16_t board =
+        boardWords ? WordAt(record, source.boardMarker->boardAt) : static_cast<std::uint16_t>(n);
+    std::optional<FolderRecord> folder = BbsFolder(source, record, board);
     if (folder && !WriteFolder(out, setup, *folder)) {
       status.ShowFailure(out.failure);
       return;

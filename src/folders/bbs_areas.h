@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "folders/byte_fields.h"
@@ -22,6 +23,15 @@ struct TypeBase {
 // The base of a type byte the table does not name.
 inline constexpr std::uint32_t kOtherTypeBase = 0x10000004;
 
+// A file beside the area file whose version word, from a certain version
+// on, makes each record's own board word the folder's board.
+struct BoardMarker {
+  std::string_view fileName;
+  std::size_t versionAt;        // the version word
+  std::uint16_t lowestVersion;  // the first version with board words
+  std::size_t boardAt;          // the board word in each area record
+};
+
 struct BbsSource {
   std::string_view envName;
   std::string_view fileName;
@@ -35,6 +45,7 @@ struct BbsSource {
   std::size_t akaAt;
   std::span<const TypeBase> bases;
   std::string_view progress;
+  std::optional<BoardMarker> boardMarker;  // without one, the board is the record position
 };
 
 extern const BbsSource kRemoteAccessAreas;
@@ -44,8 +55,13 @@ extern const BbsSource kQuickBbsAreas;
 // The base for the type byte, then the additions for the message kinds.
 std::uint32_t BbsAttributes(const BbsSource& source, std::uint8_t type, std::uint8_t kinds);
 
-// The folder of one area record at position `board` (first record 1);
-// nothing when the record is left out.
+// Whether the marker file in `dir` names a version with board words. A
+// missing file, one that is not a file or too short for its version word
+// counts as absent: no.
+bool HasBoardWords(const BoardMarker& marker, const std::string& dir);
+
+// The folder of one area record with board `board` (its position, first
+// record 1, or its board word); nothing when the record is left out.
 std::optional<FolderRecord> BbsFolder(const BbsSource& source, ByteSpan record, std::uint16_t board);
 
 // One conversion: the source's areas, then the preserved folders.

@@ -11,14 +11,14 @@
 namespace folders {
 namespace {
 
-// Bits of the area's option word: either of the first two leaves the area
-// out; the third gives its folder no directory.
+// Bits of the area's option word: either leaves the area out. (Bit 0x0400
+// marks an area kept as *.MSG files: its directory is the folder's path
+// like any other's.)
 constexpr std::uint16_t kLeftOut = 0x0004 | 0x0010;
-constexpr std::uint16_t kNoDirectory = 0x0400;
 
 // Recovered and bad-echo folders: a board makes them replaced folders.
-std::uint32_t BadFolderAttributes(std::uint8_t board) { return board != 0 ? 0x98000006 : 0x88000006; }
-std::uint32_t NetmailFolderAttributes(std::uint8_t board) { return board != 0 ? 0x90000006 : 0x80000006; }
+std::uint32_t BadFolderAttributes(std::uint16_t board) { return board != 0 ? 0x98000006 : 0x88000006; }
+std::uint32_t NetmailFolderAttributes(std::uint16_t board) { return board != 0 ? 0x90000006 : 0x80000006; }
 
 }  // namespace
 
@@ -47,14 +47,49 @@ std::optional<FolderRecord> GEchoFolder(ByteSpan area) {
   folder.AreaSelector = ByteAt(area, 229);
   folder.Board = WordAt(area, 224);
   folder.AkaIndex = ByteAt(area, 230);
-  if ((options & kNoDirectory) == 0) SetPath(folder, FieldAt(area, 112, 51));
+  SetPath(folder, FieldAt(area, 112, 51));
   folder.Attributes = GEchoAttributes(ByteAt(area, 241));
   return folder;
 }
 
+GEchoBoardFields GEchoBoardFieldsOf(ByteSpan setup) {
+  // Only major 1 is known to have the words; the bytes there before 1.10
+  // mean nothing.
+  const std::uint8_t major = ByteAt(setup, 3860), minor = ByteAt(setup, 3861);
+  if (major != 1 || minor < 10) return GEchoBoardFields::kBytes;
+  return minor < 20 ? GEchoBoardFields::kWords110 : GEchoBoardFields::kWords120;
+}
+
+std::size_t GEchoSetupNeeds(GEchoBoardFields fields) {
+  switch (fields) {
+    case GEchoBoardFields::kWords110: return 5497 + 2;  // to the duplicates word
+    case GEchoBoardFields::kWords120: return 5495 + 2;  // to the bad-echo word
+    default: return kGEchoSetupSize;
+  }
+}
+
+GEchoSpecialBoards GEchoBoardsOf(ByteSpan setup) {
+  const GEchoBoardFields fields = GEchoBoardFieldsOf(setup);
+  GEchoSpecialBoards b;
+  b.recovered = ByteAt(setup, 12);  // a byte in every version
+  if (fields == GEchoBoardFields::kBytes) {
+    b.bad = ByteAt(setup, 10);
+    b.duplicates = ByteAt(setup, 11);
+    b.personal = ByteAt(setup, 4099);
+    b.received = ByteAt(setup, 4115);
+    b.sent = ByteAt(setup, 4116);
+  } else {
+    b.bad = WordAt(setup, 5495);
+    b.duplicates = fields == GEchoBoardFields::kWords110 ? WordAt(setup, 5497) : 0;
+    b.personal = WordAt(setup, 5471);  // the first user's
+    b.received = WordAt(setup, 5491);
+    b.sent = WordAt(setup, 5493);
+  }
+  return b;
+}
+
 std::vector<FolderRecord> GEchoSpecialFolders(ByteSpan setup) {
-  const std::uint8_t bad = ByteAt(setup, 10), duplicates = ByteAt(setup, 11), recovered = ByteAt(setup, 12);
-  const std::uint8_t personal = ByteAt(setup, 4099), received = ByteAt(setup, 4115), sent = ByteAt(setup, 4116);
+  const auto [bad, duplicates, recovered, personal, received, sent] = GEchoBoardsOf(setup);
   const ByteSpan badDir = FieldAt(setup, 3863, 53);
   std::vector<FolderRecord> specials;
   if (duplicates != 0) specials.push_back(SpecialFolder("Duplicate Messages", duplicates, 0x90000006, {}));
@@ -75,8 +110,12 @@ void ConvertGEcho(const FolderSetup& setup, StatusLine& status) {
   // Setup.GE is read once, before anything is written: every field the
   // special folders need must be there.
   const std::optional<std::vector<std::uint8_t>> setupBytes =
-      ReadTosserConfig(dir, "Setup.GE", kGEchoSetupSize, 0, kGEchoRevision, status);
+      ReadTosserConfig(dir, "Setup.GE", kGEchoSetupSize, 0, kGEchoRevision, status, kGEchoSetupReadMax);
   if (!setupBytes) return;
+  if (setupBytes->size() < GEchoSetupNeeds(GEchoBoardFieldsOf(*setupBytes))) {
+    status.ShowFailure("Error reading Setup.GE.");
+    return;
+  }
 
   platform::DosFile areaFile;
   if (platform::OpenFile(areaFile, dir + "AreaFile.GE", 1, platform::kModeReadOnly) != platform::kOk) {

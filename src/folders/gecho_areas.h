@@ -14,8 +14,10 @@ namespace folders {
 
 inline constexpr std::uint8_t kGEchoRevision = 2;
 // Setup.GE must hold every field the special folders take: up to the end
-// of the personal directory at 4739.
+// of the personal directory at 4739. From 1.10 on the special boards are
+// words further on: up to the 1.10 duplicates word at 5497.
 inline constexpr std::size_t kGEchoSetupSize = 4739 + 53;
+inline constexpr std::size_t kGEchoSetupReadMax = 5497 + 2;
 inline constexpr std::size_t kGEchoHeaderSize = 6;
 inline constexpr std::size_t kGEchoAreaSize = 242;      // read of each record, whatever its size
 inline constexpr std::size_t kGEchoIndexMax = 10240;    // bytes of the index read: 1024 areas
@@ -37,6 +39,19 @@ std::uint32_t GEchoAttributes(std::uint8_t type);
 // The folder of one area record (242 bytes read from its start); nothing
 // for an area whose option word leaves it out.
 std::optional<FolderRecord> GEchoFolder(ByteSpan area);
+
+// Where Setup.GE keeps the special boards, told by its version bytes
+// (major at 3860, minor at 3861): bytes before 1.10, words from 1.10 on;
+// 1.20 and later keep no duplicates board.
+enum class GEchoBoardFields { kBytes, kWords110, kWords120 };
+GEchoBoardFields GEchoBoardFieldsOf(ByteSpan setup);
+// The bytes Setup.GE must hold for the special boards of its version.
+std::size_t GEchoSetupNeeds(GEchoBoardFields fields);
+
+struct GEchoSpecialBoards {
+  std::uint16_t bad, duplicates, recovered, personal, received, sent;
+};
+GEchoSpecialBoards GEchoBoardsOf(ByteSpan setup);
 
 // The six special folders in their order, from Setup.GE's fields; the
 // duplicates folder only when it has a board.

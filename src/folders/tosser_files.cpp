@@ -7,8 +7,9 @@ namespace folders {
 
 std::optional<std::vector<std::uint8_t>> ReadTosserConfig(const std::string& dir, std::string_view name,
                                                           std::size_t size, std::size_t revisionAt,
-                                                          std::uint8_t revision, StatusLine& status) {
-  std::vector<std::uint8_t> bytes(size);
+                                                          std::uint8_t revision, StatusLine& status,
+                                                          std::size_t readMax) {
+  std::vector<std::uint8_t> bytes(readMax > size ? readMax : size);
   platform::DosFile file;
   if (platform::OpenFile(file, dir + std::string(name), 1, platform::kModeReadOnly) != platform::kOk) {
     status.ShowFailure("Unable to open " + dir + std::string(name));
@@ -24,6 +25,7 @@ std::optional<std::vector<std::uint8_t>> ReadTosserConfig(const std::string& dir
     status.ShowFailure("Error reading " + std::string(name) + ".");
     return std::nullopt;
   }
+  bytes.resize(got);
   return bytes;
 }
 

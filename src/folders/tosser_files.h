@@ -16,13 +16,15 @@
 namespace folders {
 
 // Reads dir + name, which must hold `size` bytes, with the revision byte
-// `revision` at `revisionAt`. A file that cannot be opened, of another
-// revision, or too short for the fields is shown on the status line
-// ("Unable to open ...", "System file revision mismatch.", "Error reading
-// <name>.") and gives nothing.
+// `revision` at `revisionAt`; up to `readMax` bytes when that is more (the
+// result then holds what the file has). A file that cannot be opened, of
+// another revision, or too short for the fields is shown on the status
+// line ("Unable to open ...", "System file revision mismatch.", "Error
+// reading <name>.") and gives nothing.
 std::optional<std::vector<std::uint8_t>> ReadTosserConfig(const std::string& dir, std::string_view name,
                                                           std::size_t size, std::size_t revisionAt,
-                                                          std::uint8_t revision, StatusLine& status);
+                                                          std::uint8_t revision, StatusLine& status,
+                                                          std::size_t readMax = 0);
 
 // A special folder: AreaSelector and AkaIndex 0, the title, board,
 // attributes and path given.

@@ -102,6 +102,85 @@ TEST_F(BbsConversion, TitlesAreCutAtTheNameField) {
             Join({Folder(std::string(30, 'T'), 1, 0x90000006), Folder(std::string(30, 'S'), 2, 0x90000006)}).Str());
 }
 
+// Config.RA's VersionID (the word at 0) decides the board: from 0x0210 on
+// it is each record's AreaNum word at 0, else the record position.
+TEST_F(BbsConversion, RemoteAccessBoardsFollowTheVersionInConfigRa) {
+  auto withAreaNum = [](Bytes r, std::uint16_t areaNum) { return r.U16(0, areaNum); };
+  Put("RA/Messages.RA", Join({withAreaNum(RaArea("General", 0, 0, 0, 1), 17), withAreaNum(RaArea("", 1, 0), 5),
+                              withAreaNum(RaArea("Fido", 1, 3, 0x7F, 2), 300),
+                              withAreaNum(RaArea("Hidden", 0, 0, 0x80), 9),
+                              withAreaNum(RaArea("Last", 2, 2), 0x1234)}));
+  const Bytes byPosition = Join({Folder("General", 1, 0x50000014, 1), Folder("Fido", 3, 0x98000026, 2),
+                                 Folder("Last", 5, 0x90000006)});
+  const Bytes byAreaNum = Join({Folder("General", 17, 0x50000014, 1), Folder("Fido", 300, 0x98000026, 2),
+                                Folder("Last", 0x1234, 0x90000006)});
+  enum Marker { kNone, kFile, kFolder };
+  struct Case {
+    const char* what;
+    Marker marker;
+    Bytes config;
+    const Bytes& want;
+    const char* name;
+  } cases[] = {
+      {"no Config.RA", kNone, Bytes(), byPosition, "Config.RA"},
+      {"empty", kFile, Bytes(), byPosition, "Config.RA"},
+      {"one byte", kFile, Bytes(1, 0x10), byPosition, "Config.RA"},
+      {"1.10", kFile, Bytes(2).U16(0, 0x0110), byPosition, "Config.RA"},
+      {"bytes 50 01 are 0x0150, not 0x5001", kFile, Bytes(2).U16(0, 0x0150), byPosition, "Config.RA"},
+      {"2.00", kFile, Bytes(2).U16(0, 0x0200), byPosition, "Config.RA"},
+      {"just before 2.10", kFile, Bytes(2).U16(0, 0x020F), byPosition, "Config.RA"},
+      {"2.10, two bytes", kFile, Bytes(2).U16(0, 0x0210), byAreaNum, "Config.RA"},
+      {"2.50 with its ProductID", kFile, Bytes(4096, 0x77).U16(0, 0x0250).U8(2, 0x01), byAreaNum, "Config.RA"},
+      {"0x1002", kFile, Bytes(2).U16(0, 0x1002), byAreaNum, "Config.RA"},
+      {"0xFFFF", kFile, Bytes(2).U16(0, 0xFFFF), byAreaNum, "Config.RA"},
+      {"2.50 in capitals", kFile, Bytes(2).U16(0, 0x0250), byAreaNum, "CONFIG.RA"},
+      {"a folder", kFolder, Bytes(), byPosition, "Config.RA"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir / "RA/Config.RA");
+    std::filesystem::remove_all(dir / "RA/CONFIG.RA");
+    if (c.marker == kFile) Put(std::string("RA/") + c.name, c.config);
+    if (c.marker == kFolder) std::filesystem::create_directories(dir / "RA/Config.RA");
+    status.lines.clear();
+    folders::ConvertRemoteAccess(setup, status);
+    EXPECT_EQ(FolderCfg(), c.want.Str()) << c.what;
+    EXPECT_EQ(status.lines, std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!"}) << c.what;
+  }
+}
+
+// Config.RA is opened for reading only, and never written.
+TEST_F(BbsConversion, ConfigRaIsOnlyRead) {
+  Put("RA/Messages.RA", RaArea("General", 0, 0).U16(0, 42));
+  const Bytes config = Bytes(300, 0x61).U16(0, 0x0250);
+  Put("RA/Config.RA", config);
+  std::filesystem::permissions(dir / "RA/Config.RA", std::filesystem::perms(0444));
+  const auto stamp = std::filesystem::last_write_time(dir / "RA/Config.RA");
+  folders::ConvertRemoteAccess(setup, status);
+  EXPECT_EQ(FolderCfg(), Folder("General", 42, 0x50000014).Str());
+  EXPECT_EQ(Get("RA/Config.RA"), config.Str());
+  EXPECT_EQ(std::filesystem::last_write_time(dir / "RA/Config.RA"), stamp);
+  EXPECT_EQ(std::filesystem::status(dir / "RA/Config.RA").permissions(), std::filesystem::perms(0444));
+}
+
+// QuickBBS names hold up to 40 characters, as the length byte says.
+TEST_F(BbsConversion, QuickBbsTitlesTakeUpToFortyCharacters) {
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn";  // the 40 bytes of the field
+  const std::uint8_t lengths[] = {30, 31, 39, 40, 41, 255, 0, 1};
+  Bytes source, want;
+  std::uint16_t n = 0;
+  for (std::uint8_t length : lengths) {
+    ++n;
+    Bytes r = QbbsArea("", 3, 2, static_cast<std::uint8_t>(n));
+    r.U8(0, length).Raw(1, letters);
+    source.Append(r);
+    if (length != 0) want.Append(Folder(letters.substr(0, std::min<std::size_t>(length, 40)), n, 0x90000006,
+                                        static_cast<std::uint8_t>(n)));
+  }
+  Put("QBBS/MsgCfg.Dat", source);
+  folders::ConvertQuickBbs(setup, status);
+  EXPECT_EQ(FolderCfg(), want.Str());
+}
+
 TEST_F(BbsConversion, SuperBbsReadsTheFirstTwoHundredBoards) {
   Bytes source, want;
   for (int i = 1; i <= 250; ++i) {

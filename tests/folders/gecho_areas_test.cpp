@@ -24,6 +24,13 @@ Bytes SetupGe(GEchoBoards b, std::size_t size = 6144) {
   return s;
 }
 
+// A Setup.GE of version 1.minor, cut to `size` bytes.
+Bytes NewSetupGe(std::uint8_t minor, std::size_t size) {
+  Bytes s = SetupGe({1, 2, 3, 4, 5, 6}, 5764);
+  s.U8(3860, 1).U8(3861, minor).data.resize(size);
+  return s;
+}
+
 // The 53 bytes of a directory field of Setup.GE, as a folder's path.
 std::string SetupField(const Bytes& setup, std::size_t at) { return setup.Str().substr(at, 53); }
 
@@ -68,15 +75,18 @@ class GEchoConversion : public foldertest::ConversionTest {
   // A small GEcho: one area in a 32-byte header's file.
   void PutSmallGEcho() {
     Put("GE/Setup.GE", SetupGe(kBoards));
-    Put("GE/AreaFile.GE", Join({Header(32, 256), AreaRecord({"ONE", "", 5, 0x0400, 1, 0, 0})}));
+    Put("GE/AreaFile.GE", Join({Header(32, 256), AreaRecord(kOne)}));
     Put("GE/AreaFile.GEX", Index({32}));
   }
+  // An area kept as *.MSG files (option bit 0x0400).
+  static inline const Area kOne{"ONE", "C:\\GE\\MSG\\ONE\\", 5, 0x0400, 1, 0, 0};
+  static std::string PathOf(const Area& a, std::size_t size = 256) { return AreaRecord(a, size).Str().substr(112, 51); }
 };
 
 TEST_F(GEchoConversion, AreasInIndexOrderThenTheSpecialFolders) {
   const Area areas[] = {
       {"NETMAIL", "C:\\IM\\NETMAIL\\", 0, 0x0000, 0, 0, 1},
-      {"INTERMAIL", "C:\\NOT\\USED\\", 10, 0x0400, 1, 2, 0},
+      {"INTERMAIL", "C:\\IM\\MSG\\INTERMAIL\\", 10, 0x0400, 1, 2, 0},
       {"PASSIVE", "", 11, 0x0404, 1, 0, 0},
       {"REMOVED", "", 12, 0x0010, 1, 0, 0},
       {"LOCAL_NEWS", "", 13, 0x0401, 3, 4, 2},
@@ -96,11 +106,13 @@ TEST_F(GEchoConversion, AreasInIndexOrderThenTheSpecialFolders) {
 
   folders::ConvertGEcho(setup, status);
 
-  std::string netmailPath = AreaRecord(areas[0]).Str().substr(112, 51);
-  std::string longPath = AreaRecord(areas[5]).Str().substr(112, 51);
-  Bytes want = Join({Folder("LOCAL_NEWS", 13, 0x10000006, 4, "", 3),
+  // Every area's path is its 51 bytes at 112 as they stand, the *.MSG areas
+  // (0x0400) included; an empty directory leaves the record's other bytes.
+  std::string netmailPath = PathOf(areas[0]);
+  std::string longPath = PathOf(areas[5]);
+  Bytes want = Join({Folder("LOCAL_NEWS", 13, 0x10000006, 4, PathOf(areas[4]), 3),
                      Folder("NETMAIL", 0, 0x98000006, 0, netmailPath, 0),
-                     Folder("INTERMAIL", 10, 0x90000006, 2, "", 1),
+                     Folder("INTERMAIL", 10, 0x90000006, 2, PathOf(areas[1]), 1),
                      Folder(std::string(40, 'L'), 300, 0x10000006, 1, longPath, 2),
                      Folder("NETMAIL", 0, 0x98000006, 0, netmailPath, 0)});
   want.Append(Specials());
@@ -140,15 +152,86 @@ TEST_F(GEchoConversion, SpecialFoldersWithoutABoard) {
                              .Str());
 }
 
+// Setup.GE's version bytes (major at 3860, minor at 3861) decide where the
+// special boards lie: the old bytes before 1.10, the words from 1.10 on
+// (1.20 keeps no duplicates board). The recovered board is byte 12 always,
+// and the directories stay where they are.
+TEST_F(GEchoConversion, SpecialBoardsFollowTheVersionOfSetupGe) {
+  struct Boards {
+    std::uint16_t bad, duplicates, recovered, personal, received, sent;
+  };
+  const Boards oldBytes{20, 21, 22, 23, 24, 25};
+  const Boards words{0x0126, 0x0127, 22, 0x0123, 0x0124, 0x0125};
+  const Boards words120{0x0126, 0, 22, 0x0123, 0x0124, 0x0125};
+  auto setupOf = [](std::uint8_t major, std::uint8_t minor, std::size_t size) {
+    Bytes s = SetupGe({20, 21, 22, 23, 24, 25}, 5764);
+    if (major != 0x33 || minor != 0x33) s.U8(3860, major).U8(3861, minor);
+    s.U16(5471, 0x0123).U16(5473, 0x0999);  // users 1 and 2
+    s.U16(5491, 0x0124).U16(5493, 0x0125).U16(5495, 0x0126).U16(5497, 0x0127);
+    s.data.resize(size);
+    return s;
+  };
+  struct Case {
+    std::uint8_t major, minor;
+    std::size_t size;
+    Boards want;
+  } cases[] = {
+      {0x33, 0x33, 6144, oldBytes},  // the filler of the other tests: no version known
+      {1, 0, 5605, oldBytes},        {1, 9, 5605, oldBytes},   {0, 110, 5605, oldBytes},
+      {2, 10, 5764, oldBytes},       {1, 0, 4792, oldBytes},   {1, 10, 5605, words},
+      {1, 19, 5605, words},          {1, 10, 5499, words},     {1, 20, 5764, words120},
+      {1, 255, 5764, words120},      {1, 20, 5497, words120},
+  };
+  for (const Case& c : cases) {
+    const Bytes s = setupOf(c.major, c.minor, c.size);
+    Put("GE/Setup.GE", s);
+    Put("GE/AreaFile.GE", Header(6, 128));
+    Put("GE/AreaFile.GEX", Bytes());
+    status.lines.clear();
+    folders::ConvertGEcho(setup, status);
+    const Boards& b = c.want;
+    Bytes want;
+    if (b.duplicates != 0) want.Append(Folder("Duplicate Messages", b.duplicates, 0x90000006));
+    want.Append(Join({Folder("Recovered Messages", b.recovered, 0x98000006, 0, SetupField(s, 3863)),
+                      Folder("Bad Echo Messages", b.bad, 0x98000006, 0, SetupField(s, 3863)),
+                      Folder("Received Netmail Messages", b.received, 0x90000006, 0, SetupField(s, 3701)),
+                      Folder("Sent Netmail Messages", b.sent, 0x90000006, 0, SetupField(s, 3754)),
+                      Folder("Personal Messages", b.personal, 0x90000006, 0, SetupField(s, 4739))}));
+    const std::string what = std::to_string(c.major) + "." + std::to_string(c.minor) + ", " + std::to_string(c.size);
+    EXPECT_EQ(FolderCfg(), want.Str()) << what;
+    EXPECT_EQ(status.lines, std::vector<std::string>{"progress: GEcho Areas Being Processed Now!"}) << what;
+  }
+}
+
+// From 1.10 on, empty word fields mean no board, whatever the old bytes say.
+TEST_F(GEchoConversion, EmptyBoardWordsOfANewSetupGe) {
+  for (std::uint8_t minor : {std::uint8_t{10}, std::uint8_t{20}}) {
+    Bytes s = SetupGe({20, 21, 0, 23, 24, 25}, 5605);
+    s.U8(3860, 1).U8(3861, minor).Fill(5471, 5605 - 5471, 0);
+    Put("GE/Setup.GE", s);
+    Put("GE/AreaFile.GE", Header(6, 128));
+    Put("GE/AreaFile.GEX", Bytes());
+    folders::ConvertGEcho(setup, status);
+    EXPECT_EQ(FolderCfg(), Join({Folder("Recovered Messages", 0, 0x88000006, 0, SetupField(s, 3863)),
+                                 Folder("Bad Echo Messages", 0, 0x88000006, 0, SetupField(s, 3863)),
+                                 Folder("Received Netmail Messages", 0, 0x80000006, 0, SetupField(s, 3701)),
+                                 Folder("Sent Netmail Messages", 0, 0x80000006, 0, SetupField(s, 3754)),
+                                 Folder("Personal Messages", 0, 0x80000006, 0, SetupField(s, 4739))})
+                               .Str())
+        << int(minor);
+  }
+}
+
 TEST_F(GEchoConversion, SmallestHeaderAndRecordSizeAreAccepted) {
   // Record size 128, yet 242 bytes are read from the record's start.
   Put("GE/Setup.GE", SetupGe(kBoards));
   Bytes areaFile = Header(6, 128);
-  areaFile.Append(AreaRecord({"SMALL", "", 9, 0x0400, 0, 0, 0}, 242));
+  const Area small{"SMALL", "", 9, 0x0400, 0, 0, 0};
+  areaFile.Append(AreaRecord(small, 242));
   Put("GE/AreaFile.GE", areaFile);
   Put("GE/AreaFile.GEX", Index({6}));
   folders::ConvertGEcho(setup, status);
-  EXPECT_EQ(FolderCfg(), Join({Folder("SMALL", 9, 0x90000006), Specials()}).Str());
+  EXPECT_EQ(FolderCfg(), Join({Folder("SMALL", 9, 0x90000006, 0, PathOf(small, 242)), Specials()}).Str());
 }
 
 TEST_F(GEchoConversion, IndexEntriesAreWholeTenByteEntriesUpToTenKilobytes) {
@@ -156,7 +239,7 @@ TEST_F(GEchoConversion, IndexEntriesAreWholeTenByteEntriesUpToTenKilobytes) {
     std::size_t entries, partialBytes, folders;
   } cases[] = {{2, 5, 2}, {0, 9, 0}, {1100, 0, 1024}, {1024, 3, 1024}};
   Put("GE/Setup.GE", SetupGe(kBoards));
-  Put("GE/AreaFile.GE", Join({Header(32, 256), AreaRecord({"ONE", "", 5, 0x0400, 1, 0, 0})}));
+  Put("GE/AreaFile.GE", Join({Header(32, 256), AreaRecord(kOne)}));
   for (const Case& c : cases) {
     Bytes index;
     for (std::size_t i = 0; i < c.entries; ++i) index.Append(Index({32}));
@@ -179,6 +262,11 @@ TEST_F(GEchoConversion, ASourceProblemLeavesFolderCfgAsItWas) {
       {"System file revision mismatch.", [](GEchoConversion& t) { t.Put("GE/Setup.GE", Bytes(1, 3)); }},
       {"Error reading Setup.GE.", [](GEchoConversion& t) { t.Put("GE/Setup.GE", SetupGe(kBoards, 4791)); }},
       {"Error reading Setup.GE.", [](GEchoConversion& t) { t.Put("GE/Setup.GE", Bytes()); }},
+      // A 1.10 file must reach its duplicates word, a 1.20 file its bad-echo word.
+      {"Error reading Setup.GE.", [](GEchoConversion& t) { t.Put("GE/Setup.GE", NewSetupGe(10, 5498)); }},
+      {"Error reading Setup.GE.", [](GEchoConversion& t) { t.Put("GE/Setup.GE", NewSetupGe(19, 5498)); }},
+      {"Error reading Setup.GE.", [](GEchoConversion& t) { t.Put("GE/Setup.GE", NewSetupGe(20, 5496)); }},
+      {"Error reading Setup.GE.", [](GEchoConversion& t) { t.Put("GE/Setup.GE", NewSetupGe(10, 4792)); }},
       {"Unable to open C:\\GE\\AreaFile.GE",
        [](GEchoConversion& t) { std::filesystem::remove(t.dir / "GE/AreaFile.GE"); }},
       {"Error reading AreaFile.GE header.", [](GEchoConversion& t) { t.Put("GE/AreaFile.GE", Bytes(5, 0x40)); }},
@@ -201,7 +289,7 @@ TEST_F(GEchoConversion, ASourceProblemLeavesFolderCfgAsItWas) {
   // And the small system itself converts.
   PutSmallGEcho();
   folders::ConvertGEcho(setup, status);
-  EXPECT_EQ(FolderCfg(), Join({Folder("ONE", 5, 0x90000006, 0, "", 1), Specials()}).Str());
+  EXPECT_EQ(FolderCfg(), Join({Folder("ONE", 5, 0x90000006, 0, PathOf(kOne), 1), Specials()}).Str());
 }
 
 TEST_F(GEchoConversion, UnsetVariableMeansTheCurrentDirectory) {
