@@ -69,9 +69,20 @@ std::string LongDateText() {
 void FatalNotFound(std::string_view dir, std::string_view name, bool restoreCursor) {
   namespace console = platform::console;
   console::SetColor(kLightRed);
-  console::WriteLine("     " + Cut(dir, kDirectoryMax) + Cut(name, kDirectoryMax) + " Not Found!");
+  const std::string line = "     " + Cut(dir, kDirectoryMax) + Cut(name, kDirectoryMax) + " Not Found!";
+  console::WriteLine(line);
+  EchoFailure(line);
   if (restoreCursor) console::CursorNormal();
   platform::Halt(1);
+}
+
+void EchoFailure(std::string_view screenLine) {
+  if (platform::console::OutputIsTerminal()) return;
+  constexpr std::string_view kMarks = " \xFE";
+  const std::size_t first = screenLine.find_first_not_of(kMarks);
+  if (first == std::string_view::npos) return;
+  const std::size_t last = screenLine.find_last_not_of(kMarks);
+  platform::ErrorLine(screenLine.substr(first, last - first + 1));
 }
 
 std::string UpperCase(std::string_view text) {

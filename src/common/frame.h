@@ -52,6 +52,12 @@ std::string LongDateText();
 // normal shape when `restoreCursor` is set.
 [[noreturn]] void FatalNotFound(std::string_view dir, std::string_view name, bool restoreCursor = false);
 
+// A line that ends the run with a failure, as the screen shows it, goes
+// also to standard error when standard output is not a terminal, so a
+// script that sends the screen away still learns why the run failed. The
+// screen's indent and its square marks are left out there.
+void EchoFailure(std::string_view screenLine);
+
 // Upper and lower case of A to Z only.
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);

@@ -24,7 +24,9 @@ void ParseNodeArgument(std::string_view arg, CallState& state);
 std::int32_t DecimalValue(std::string_view text, bool leadingBlanks = false);
 
 // The screens.
-void ShowUsage();  // ends the run, exit code 0
+// Ends the run with `code`: 0 for a run without arguments, 1 for a
+// command line it cannot take.
+[[noreturn]] void ShowUsage(int code);
 void ShowBanner(const CallState& state);
 
 }  // namespace lastcall

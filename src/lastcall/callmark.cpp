@@ -77,7 +77,10 @@ bool UpdateLastCall(CallState& state, bool history) {
 
 void CallmarkMain() {
   platform::console::Clear();
-  if (platform::ParamCount() < 2) ShowUsage();
+  // Without arguments the usage is what was asked for; a node without a
+  // mode is a command line that went wrong.
+  if (platform::ParamCount() == 0) ShowUsage(0);
+  if (platform::ParamCount() < 2) ShowUsage(1);
 
   CallState state;
   state.SystemDirectory = ReadSystemDirectory();
@@ -85,7 +88,7 @@ void CallmarkMain() {
   platform::SetFileMode(platform::kModeReadOnly);
   ParseNodeArgument(platform::ParamStr(1), state);
   Reader reader = ReaderFor(frame::UpperCase(platform::ParamStr(2)));
-  if (reader == nullptr) ShowUsage();
+  if (reader == nullptr) ShowUsage(1);
   reader(state);
 
   UpdateLastCall(state, frame::UpperCase(platform::ParamStr(3)) == "/HISTORY");

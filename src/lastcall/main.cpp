@@ -1,4 +1,26 @@
 #include "callmark.h"
 #include "platform/program.h"
+#include "program_summary.h"
 
-int main(int argc, char** argv) { return platform::RunMain(argc, argv, lastcall::CallmarkMain); }
+namespace {
+
+constexpr frame::ProgramSummary kSummary = {
+    .name = "callmark",
+    .purpose = "record the BBS's last caller in the InterMail last-call file",
+    .synopsis = "  callmark '#node' bbsmode [/History]\n"
+                "  callmark --help | -h | --version\n",
+    .details = "  #node      the mailer task: #1, #2, ... (quote the # in a shell)\n"
+               "  bbsmode    RA, SBBS, SUPER, WC, TG, or FAX for an incoming fax\n"
+               "  /History   also append the call to Inbound.HIS or Inbound.nnn\n",
+    .environment = "  IM                  the InterMail folder, holding FD.Sys\n"
+                   "  RA, SBBS, TG        the BBS folders (WC: WCHOME, then PATH)\n"
+                   "  DOSDRIVE_C ...      the host folder of each DOS drive letter\n"
+                   "  NO_COLOR            no colours\n",
+    .exitCodes = "  0     updated, nothing to record, or the usage without arguments\n"
+                 "  1     a file not found, a mode not known or no mode (usage shown)\n"
+                 "  100   a file cut short; other numbers: the DOS error of a failed file operation\n",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) { return frame::ProgramMain(argc, argv, kSummary, lastcall::CallmarkMain); }

@@ -7,7 +7,7 @@ namespace lastcall {
 
 namespace console = platform::console;
 
-void ShowUsage() {
+void ShowUsage(int code) {
   console::SetColor(frame::kCyan);
   console::WriteLine("Callmark \xF9 InterMail Last Caller Utility \xF9 " + std::string(frame::kVersion));
   console::SetColor(frame::kBlue);
@@ -17,13 +17,15 @@ void ShowUsage() {
   console::SetColor(frame::kGreen);
   console::WriteLine("     Command Line:");
   console::WriteLine();
-  console::WriteLine("          Callmark #node bbsmode [/History]");
+  constexpr std::string_view kCommandLine = "          Callmark #node bbsmode [/History]";
+  console::WriteLine(kCommandLine);
   console::WriteLine();
   console::WriteLine("     Examples:");
   console::WriteLine();
   console::WriteLine("          Callmark #1 RA /History");
   console::WriteLine("          Callmark #5 WC");
-  platform::Halt(0);
+  if (code != 0) frame::EchoFailure(kCommandLine);
+  platform::Halt(code);
 }
 
 void ShowBanner(const CallState& state) {

@@ -24,7 +24,9 @@ constexpr std::size_t kLogNameMax = 79;
 
 [[noreturn]] void DriverMissing() {
   console::WriteLine();
-  console::WriteLine("\xFE Fossil driver must be loaded. \xFE");
+  constexpr std::string_view kLine = "\xFE Fossil driver must be loaded. \xFE";
+  console::WriteLine(kLine);
+  frame::EchoFailure(kLine);
   platform::Halt(1);
 }
 

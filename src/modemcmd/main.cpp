@@ -1,4 +1,26 @@
 #include "dialnix.h"
 #include "platform/program.h"
+#include "program_summary.h"
 
-int main(int argc, char** argv) { return platform::RunMain(argc, argv, modemcmd::DialnixMain); }
+namespace {
+
+constexpr frame::ProgramSummary kSummary = {
+    .name = "dialnix",
+    .purpose = "send one command to a modem and show what it answers",
+    .synopsis = "  dialnix port command [logfile]\n"
+                "  dialnix --help | -h | --version\n",
+    .details = "  port       1 for the first serial port, 2 for the second, ...\n"
+               "  command    one modem command, such as 'AT&V' (quote & in a shell)\n"
+               "  logfile    created anew, holding the answer byte for byte\n",
+    .environment = "  FOSSIL_COMn         the line of port n: a device, device@rate or\n"
+                   "                      tcp:host:port (default /dev/ttySn-1)\n"
+                   "  DOSDRIVE_C ...      the host folder of each DOS drive letter\n"
+                   "  NO_COLOR            no colours\n",
+    .exitCodes = "  0     the command was sent (whatever the modem answered), or the usage\n"
+                 "  1     no driver: the line could not be opened or is in use\n"
+                 "  3, 5, 101   the log file could not be created or written\n",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) { return frame::ProgramMain(argc, argv, kSummary, modemcmd::DialnixMain); }

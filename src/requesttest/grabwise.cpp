@@ -18,7 +18,9 @@ constexpr std::string_view kTitle = "Grabwise \xF9 InterMail File Request Test U
   console::SetColor(frame::kGreen);
   console::WriteLine("Command Line:");
   console::WriteLine();
-  console::WriteLine("     Grabwise filename [!password]");
+  constexpr std::string_view kCommandLine = "     Grabwise filename [!password]";
+  console::WriteLine(kCommandLine);
+  frame::EchoFailure(kCommandLine);
   platform::SetFileMode(platform::kModeReadWrite);
   platform::Halt(1);
 }
@@ -26,7 +28,9 @@ constexpr std::string_view kTitle = "Grabwise \xF9 InterMail File Request Test U
 [[noreturn]] void RefuseRequest(std::string_view requestedName) {
   namespace console = platform::console;
   console::SetColor(frame::kLightRed);
-  console::WriteLine("          " + std::string(requestedName) + " - Bad or Missing Password");
+  const std::string line = "          " + std::string(requestedName) + " - Bad or Missing Password";
+  console::WriteLine(line);
+  frame::EchoFailure(line);
   platform::SetFileMode(platform::kModeReadWrite);
   platform::Halt(2);
 }

@@ -1,4 +1,25 @@
 #include "grabwise.h"
 #include "platform/program.h"
+#include "program_summary.h"
 
-int main(int argc, char** argv) { return platform::RunMain(argc, argv, requesttest::GrabwiseMain); }
+namespace {
+
+constexpr frame::ProgramSummary kSummary = {
+    .name = "grabwise",
+    .purpose = "test a file request against the InterMail mailer's settings",
+    .synopsis = "  grabwise filename ['!password']\n"
+                "  grabwise --help | -h | --version\n",
+    .details = "  filename   the requested name; DOS wildcards * and ? (quote them)\n"
+               "  !password  the request password; its first character is dropped\n",
+    .environment = "  IM                  the InterMail folder, holding FD.Sys\n"
+                   "  DOSDRIVE_C ...      the host folder of each DOS drive letter\n"
+                   "  NO_COLOR            no colours\n",
+    .exitCodes = "  0     the search ran, whether or not anything was found\n"
+                 "  1     no file name (usage shown), FD.Sys or the directory list not found\n"
+                 "  2     the password test failed\n"
+                 "  100   a read error; other numbers: the DOS error of a failed file operation\n",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) { return frame::ProgramMain(argc, argv, kSummary, requesttest::GrabwiseMain); }

@@ -90,6 +90,35 @@ TEST(Frame, FatalNotFoundShowsTheNameAndEndsWithOne) {
   EXPECT_EQ(out, "     C:\\IM\\REQ.LST Not Found!\n     C:\\IM\\FD.Sys Not Found!\n");
 }
 
+TEST(Frame, FailureLinesGoAlsoToStandardErrorWhenTheOutputIsNoTerminal) {
+  struct Case {
+    const char* screen;
+    const char* error;  // nullptr: nothing on standard error
+  } cases[] = {
+      {"     C:\\IM\\FD.Sys Not Found!", "C:\\IM\\FD.Sys Not Found!"},
+      {"          X.ZIP - Bad or Missing Password", "X.ZIP - Bad or Missing Password"},
+      {"\xFE Fossil driver must be loaded. \xFE", "Fossil driver must be loaded."},
+      {"Unable to open FD.Sys!", "Unable to open FD.Sys!"},
+      {"   ", nullptr},
+  };
+  std::string out;
+  platform::console::CaptureTo(&out);
+  for (const Case& c : cases) {
+    for (bool terminal : {true, false}) {
+      std::string errors;
+      platform::console::ForceTerminal(terminal);
+      platform::CaptureErrors(&errors);
+      frame::EchoFailure(c.screen);
+      platform::CaptureErrors(nullptr);
+      const std::string want = terminal || c.error == nullptr ? "" : std::string(c.error) + "\n";
+      EXPECT_EQ(errors, want) << c.screen << (terminal ? " on a terminal" : " redirected");
+    }
+  }
+  platform::console::ForceTerminal(std::nullopt);
+  platform::console::CaptureTo(nullptr);
+  EXPECT_EQ(out, "");  // the screen line is the caller's to write
+}
+
 TEST(Frame, StartupScreen) {
   std::string out;
   platform::console::ForceAnsi(false);

@@ -190,14 +190,36 @@ TEST(Callmark, UsageForFewArgumentsOrAnUnknownMode) {
   const std::string usage = "Callmark ∙ InterMail Last Caller Utility ∙ v .90\n" + std::string(frame::NoticeLine()) +
                             "\n\n\n     Command Line:\n\n          Callmark #node bbsmode [/History]\n\n"
                             "     Examples:\n\n          Callmark #1 RA /History\n          Callmark #5 WC\n";
-  EXPECT_EQ(s.Run({"#1"}), 0);
+  // Asked for with no arguments: 0. A node without a mode, or a mode not
+  // known (a typing mistake in a hook), is a failure a script must see.
+  EXPECT_EQ(s.Run({}), 0);
   EXPECT_EQ(s.out, usage);
-  EXPECT_EQ(s.Run({"#1", "PCBOARD"}), 0);
+  EXPECT_EQ(s.Run({"#1"}), 1);
   EXPECT_EQ(s.out, usage);
+  EXPECT_EQ(s.Run({"#1", "PCBOARD"}), 1);
+  EXPECT_EQ(s.out, usage);
+  EXPECT_EQ(s.Run({"#1", "RAA", "/History"}), 1);
+  EXPECT_EQ(ReadFile(s.Sys("LastCall.IM")), std::string(84, '\xEE'));
   // The mode is looked at only after FD.Sys was read.
   std::filesystem::remove(s.root / "IM/FD.Sys");
   EXPECT_EQ(s.Run({"#1", "PCBOARD"}), 1);
   EXPECT_EQ(s.out, "     C:\\IM\\FD.Sys Not Found!\n");
+}
+
+TEST(Callmark, AFailureIsAlsoOnStandardErrorWhenTheScreenIsRedirected) {
+  CallmarkSystem s;
+  platform::console::ForceTerminal(false);
+  EXPECT_EQ(s.Run({}), 0);
+  EXPECT_EQ(s.errors, "");
+  EXPECT_EQ(s.Run({"#1", "RAA"}), 1);
+  EXPECT_EQ(s.errors, "Callmark #node bbsmode [/History]\n");
+  std::filesystem::remove(s.root / "RA/LastCall.BBS");
+  EXPECT_EQ(s.Run({"#1", "RA"}), 1);
+  EXPECT_EQ(s.errors, "C:\\RA\\LastCall.BBS Not Found!\n");
+  platform::console::ForceTerminal(true);
+  EXPECT_EQ(s.Run({"#1", "RA"}), 1);
+  EXPECT_EQ(s.errors, "");
+  platform::console::ForceTerminal(std::nullopt);
 }
 
 TEST(Callmark, TaskFromTheNodeArgument) {

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "inspect.h"
+#include "program_summary.h"
 
 namespace {
 
@@ -22,6 +24,20 @@ constexpr Kind kKinds[] = {
     {"folders", inspect::ShowFolders},
 };
 
+constexpr frame::ProgramSummary kSummary = {
+    .name = "sidecar-inspect",
+    .purpose = "show a record file of the InterMail mailer for a person to read",
+    .synopsis = "  sidecar-inspect kind file\n"
+                "  sidecar-inspect --help | -h | --version\n",
+    .details = "  lastcall   LastCall.IM, LastCall.nnn (84-byte record)\n"
+               "  history    Inbound.HIS, Inbound.nnn (102-byte records)\n"
+               "  folders    Folder.Cfg (122-byte records)\n",
+    .environment = {},
+    .exitCodes = "  0     the file was shown\n"
+                 "  1     the file could not be read\n"
+                 "  2     a kind not known, or not two arguments (usage shown)\n",
+};
+
 int Usage() {
   std::fprintf(stderr,
                "usage: sidecar-inspect <kind> <file>\n"
@@ -34,6 +50,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::optional<std::string> info = frame::InfoRequested(argc, argv, kSummary)) return frame::WriteInfo(*info);
   if (argc != 3) return Usage();
   const std::string_view kind = argv[1];
   const std::string path = argv[2];

@@ -15,6 +15,7 @@ std::string g_out;              // not yet written to standard output
 std::string* g_sink = nullptr;  // tests
 std::optional<bool> g_forced;
 std::optional<bool> g_decided;
+std::optional<bool> g_forcedTerminal;
 bool g_colored = false;         // a colour is set and must be reset at the end
 
 // PC colour numbers to ANSI colour numbers.
@@ -39,6 +40,12 @@ bool UsesAnsi() {
   if (g_forced) return *g_forced;
   if (!g_decided) g_decided = AnsiWanted(isatty(STDOUT_FILENO) == 1, std::getenv("TERM"), std::getenv("NO_COLOR"));
   return *g_decided;
+}
+
+bool OutputIsTerminal() {
+  if (g_forcedTerminal) return *g_forcedTerminal;
+  if (g_sink != nullptr) return true;
+  return isatty(STDOUT_FILENO) == 1;
 }
 
 void Clear() {
@@ -102,5 +109,7 @@ void CaptureTo(std::string* sink) {
 }
 
 void ForceAnsi(std::optional<bool> on) { g_forced = on; }
+
+void ForceTerminal(std::optional<bool> on) { g_forcedTerminal = on; }
 
 }  // namespace platform::console

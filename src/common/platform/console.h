@@ -15,6 +15,10 @@ bool UsesAnsi();
 // The rule itself: a terminal, TERM not "dumb", NO_COLOR unset (nullptr).
 bool AnsiWanted(bool isTerminal, const char* term, const char* noColor);
 
+// Whether standard output is a terminal that a person reads. A captured
+// console (tests) counts as one unless a test says otherwise.
+bool OutputIsTerminal();
+
 void Clear();
 void SetColor(int pcColor);  // the 16 PC text colours, foreground
 // Code page 437 text; every byte is shown as its glyph.
@@ -33,5 +37,6 @@ void Finish();
 // and force the ANSI decision (nullopt: decide from the terminal).
 void CaptureTo(std::string* sink);
 void ForceAnsi(std::optional<bool> on);
+void ForceTerminal(std::optional<bool> on);
 
 }  // namespace platform::console

@@ -5,9 +5,29 @@
 
 #include "folders/shell/quillbox.h"
 #include "platform/program.h"
+#include "program_summary.h"
 #include "textui/curses_backend.h"
 
 namespace {
+
+constexpr frame::ProgramSummary kSummary = {
+    .name = "quillbox",
+    .purpose = "turn BBS and mail tosser message areas into InterMail folders",
+    .synopsis = "  quillbox\n"
+                "  quillbox --help | -h | --version\n",
+    .details = "  No arguments: a full-screen menu (80 x 25 or larger).\n"
+               "  Keys: Left/Right the menus, B M H open one, Up/Down/Enter pick,\n"
+               "  F1 help, Esc close a list or end.\n",
+    .environment = "  IM                  the InterMail folder, holding FD.Sys\n"
+                   "  RA, SBBS, QBBS      the BBS folders\n"
+                   "  GE, FMAIL           the tosser folders\n"
+                   "  DOSDRIVE_C ...      the host folder of each DOS drive letter\n"
+                   "  ESCDELAY, TERM      the terminal\n",
+    .exitCodes = "  0     left with Esc\n"
+                 "  1     FD.Sys cannot be opened, or the terminal cannot be driven\n"
+                 "  100, 101, ...       the DOS error of a failed file operation\n",
+};
+
 
 // A run that ends through the run-time error stop ends the process at once:
 // the terminal is given back by this hook first.
@@ -36,4 +56,4 @@ void QuillboxMain() {
 
 }  // namespace
 
-int main(int argc, char** argv) { return platform::RunMain(argc, argv, &QuillboxMain); }
+int main(int argc, char** argv) { return frame::ProgramMain(argc, argv, kSummary, &QuillboxMain); }

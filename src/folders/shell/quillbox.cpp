@@ -30,7 +30,9 @@ std::string FolderDirectory() {
     ShowBanner();
     console::WriteLine();
     console::SetColor(frame::kLightRed);
-    console::Write("Unable to open " + imDir + "FD.Sys!");
+    const std::string line = "Unable to open " + imDir + "FD.Sys!";
+    console::Write(line);
+    frame::EchoFailure(line);
     console::CursorNormal();
     platform::Halt(1);
   }
