@@ -1,5 +1,7 @@
 #include "folders/fmail_areas.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,21 +21,87 @@ constexpr std::uint16_t kOption0100 = 0x0100;  // clear: Attributes + 0x40000000
 constexpr std::uint16_t kLeftOut = 0x0200;     // set: no folder
 constexpr std::size_t kNameMax = 50;
 
-}  // namespace
+// Where a layout keeps the fields a folder takes. The option bits mean the
+// same in both layouts; the message kinds are read in neither, since both
+// additions come from option bits.
+struct AreaFields {
+  std::size_t nameAt, nameSize, optionsAt, akaAt, boardAt;
+};
+// Headerless: the name runs to its zero byte, or to the end of the record.
+constexpr AreaFields kHeaderless{129, SIZE_MAX, 94, 82, 80};
+// Headered (every revision alike up to offset 247): the name is a field of
+// 51 bytes; the AKA is the low byte of the address word.
+constexpr AreaFields kHeadered{4, 51, 106, 233, 172};
 
-std::optional<FolderRecord> FMailFolder(ByteSpan area) {
-  std::uint16_t options = WordAt(area, 94);
+std::optional<FolderRecord> AreaFolder(const AreaFields& fields, ByteSpan area) {
+  std::uint16_t options = WordAt(area, fields.optionsAt);
   if ((options & kLeftOut) != 0) return std::nullopt;
   FolderRecord folder;
-  // The name runs to its zero byte, or to the end of the record.
-  std::string name = ZTextAt(area, 129, area.size());
+  std::string name = ZTextAt(area, fields.nameAt, fields.nameSize);
   SetTitle(folder, ProperCase(name.substr(0, kNameMax)));
   folder.Attributes = 0x90000006;
   if ((options & kOption0010) != 0) folder.Attributes += 0x00000010;
   if ((options & kOption0100) == 0) folder.Attributes += 0x40000000;
-  folder.AkaIndex = ByteAt(area, 82);
-  folder.Board = WordAt(area, 80);
+  folder.AkaIndex = ByteAt(area, fields.akaAt);
+  folder.Board = WordAt(area, fields.boardAt);
   return folder;
+}
+
+// How the records of FMail.AR lie.
+struct AreaFileLayout {
+  bool headered;
+  std::uint64_t firstRecord;  // byte offset
+  std::size_t recordSize;
+};
+
+// Reads the start of FMail.AR, before Folder.Cfg is touched. A header that
+// names no known layout, or sizes that cannot hold one, is shown and gives
+// nothing.
+std::optional<AreaFileLayout> ReadAreaFileLayout(platform::DosFile& areas, StatusLine& status) {
+  const std::uint64_t size = platform::FileSize(areas);  // bytes: a file of 1-byte records
+  std::uint8_t head[kFMailHeaderSize] = {};
+  const ByteSpan start(head, size < kFMailHeaderSize ? static_cast<std::size_t>(size) : kFMailHeaderSize);
+  bool whole = false;
+  if (platform::ReadOrError(areas, std::span<std::uint8_t>(head, start.size()), whole) != platform::kOk || !whole) {
+    status.ShowFailure("Error reading " + areas.name + ".");
+    return std::nullopt;
+  }
+  if (!HasFMailHeader(start)) return AreaFileLayout{false, 0, kFMailAreaSize};
+  const FMailHeader header = ParseFMailHeader(start);
+  // A file that ends inside its header is no area file either.
+  if (start.size() < kFMailHeaderSize || !IsUsableFMailHeader(header) || size < header.headerSize) {
+    status.ShowFailure("Error reading FMail.AR.");
+    return std::nullopt;
+  }
+  return AreaFileLayout{true, header.headerSize, header.recordSize};
+}
+
+}  // namespace
+
+std::optional<FolderRecord> FMailFolder(ByteSpan area) { return AreaFolder(kHeaderless, area); }
+std::optional<FolderRecord> FMailHeaderedFolder(ByteSpan area) { return AreaFolder(kHeadered, area); }
+
+bool HasFMailHeader(ByteSpan start) {
+  constexpr char kMark[] = "FMail";
+  if (start.size() < 5) return false;
+  for (std::size_t i = 0; i < 5; ++i)
+    if (start[i] != static_cast<std::uint8_t>(kMark[i])) return false;
+  return true;
+}
+
+FMailHeader ParseFMailHeader(ByteSpan header) { return {WordAt(header, 32), WordAt(header, 36), WordAt(header, 48)}; }
+
+std::size_t FMailLayoutRecordMin(std::uint16_t revision) {
+  if (revision >= 0x0100 && revision <= 0x010F) return 830;  // 1.02's records
+  // 1.16's 1024-byte records, or from 1152 bytes on the current ones with
+  // their exports behind the fixed fields.
+  if (revision >= 0x0110 && revision <= 0x01FF) return 1024;
+  return 0;
+}
+
+bool IsUsableFMailHeader(const FMailHeader& header) {
+  const std::size_t smallest = FMailLayoutRecordMin(header.revision);
+  return smallest != 0 && header.headerSize >= kFMailHeaderSize && header.recordSize >= smallest;
 }
 
 std::vector<FolderRecord> FMailSpecialFolders(ByteSpan config) {
@@ -59,20 +127,23 @@ void ConvertFMail(const FolderSetup& setup, StatusLine& status) {
   if (!config) return;
 
   platform::DosFile areas;
-  if (platform::OpenFile(areas, dir + "FMail.AR", kFMailAreaSize, platform::kModeReadOnly) != platform::kOk) {
+  if (platform::OpenFile(areas, dir + "FMail.AR", 1, platform::kModeReadOnly) != platform::kOk) {
     status.ShowFailure("Unable to open " + dir + "FMail.AR");
     return;
   }
+  const std::optional<AreaFileLayout> layout = ReadAreaFileLayout(areas, status);
+  if (!layout) return;
+  platform::Seek(areas, layout->firstRecord);
   FolderFileOutput out;
   if (!BeginFolderFile(out, setup)) {
     status.ShowFailure(out.failure);
     return;
   }
   status.ShowProgress("FMail Areas Being Processed Now!");
-  std::vector<std::uint8_t> area(kFMailAreaSize);
+  std::vector<std::uint8_t> area(layout->recordSize);
   // A record the file ends inside is no record.
   while (ReadSource(out, areas, area)) {
-    std::optional<FolderRecord> folder = FMailFolder(area);
+    std::optional<FolderRecord> folder = layout->headered ? FMailHeaderedFolder(area) : FMailFolder(area);
     if (folder && !WriteFolder(out, setup, *folder)) {
       status.ShowFailure(out.failure);
       return;

@@ -105,6 +105,155 @@ TEST_F(FMailConversion, ASourceProblemLeavesFolderCfgAsItWas) {
   EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"});
 }
 
+// One area as FMail writes it, in either kind of FMail.AR.
+struct FMailArea {
+  std::string name;
+  std::uint16_t board, address, options;
+};
+
+const FMailArea kAreas[] = {
+    {"ECHO_TEST 2", 100, 1, 0x0000},
+    {"4DOS TALK", 101, 0x0302, 0x0110},  // the AKA is the address's low byte
+    {"SKIPPED", 102, 0, 0x0200},
+    {"SKIPPED TOO", 103, 0, 0xFFFF},
+    {std::string(51, 'W'), 104, 3, 0x0100},  // fills the 51-byte name field, no zero byte
+    {"RA_UTIL.SUPPORT", 65535, 255, 0xFDFF},
+};
+
+// A headerless record: board at 80, AKA byte at 82, options at 94, name at 129.
+Bytes HeaderlessRecord(const FMailArea& a) {
+  Bytes r(768, 0x44);
+  r.U16(80, a.board).U8(82, static_cast<std::uint8_t>(a.address)).U16(94, a.options).Z(129, a.name, 768 - 129);
+  return r;
+}
+
+// A record of a headered file: "AE" at 0, name at 4 (51 bytes), options at
+// 106, board at 172, address word at 233; the rest up to `size` filler,
+// with the message kinds of every layout (297 and 809) set to read-only.
+Bytes HeaderedRecord(const FMailArea& a, std::size_t size) {
+  Bytes r(size, 0x44);
+  r.Raw(0, "AE").Z(4, a.name, 51).U16(106, a.options).U16(108, 0x4444).U16(172, a.board).U16(233, a.address);
+  r.U8(297, 3);
+  if (size > 809) r.U8(809, 3);
+  return r;
+}
+
+// FMail's file header: the version text from 0, revNumber at 32, dataType
+// at 34, headerSize at 36, the dates at 38 and 42, totalRecords at 46,
+// recordSize at 48; `headerSize` bytes in all.
+Bytes FileHeader(std::uint16_t revision, std::uint16_t headerSize, std::uint16_t recordSize, std::uint16_t records,
+                 std::string_view text = "FMail Area File rev. 1.1\x1A") {
+  Bytes h(headerSize < 50 ? 50 : headerSize, 0x00);
+  h.Z(0, text, 32).U16(32, revision).U16(34, 0x0402).U16(36, headerSize).U32(38, 0x2F000000).U32(42, 0x2F000100);
+  h.U16(46, records).U16(48, recordSize);
+  h.data.resize(headerSize < 50 ? 50 : headerSize);
+  return h;
+}
+
+Bytes Cut(Bytes b, std::size_t size) {
+  b.data.resize(size);
+  return b;
+}
+
+Bytes HeaderedFile(std::uint16_t revision, std::uint16_t headerSize, std::uint16_t recordSize) {
+  Bytes file = FileHeader(revision, headerSize, recordSize, static_cast<std::uint16_t>(std::size(kAreas)));
+  for (const FMailArea& a : kAreas) file.Append(HeaderedRecord(a, recordSize));
+  file.Append(Bytes(recordSize / 2, 0x01));  // a record the file ends inside
+  return file;
+}
+
+class FMailLayouts : public FMailConversion {
+ public:
+  Bytes config = Config(0, 12, 0);
+  FMailLayouts() { Put("FMAIL/FMail.CFG", config); }
+  Bytes Specials() {
+    return Join({Folder("Recovered Messages", 12, 0x90000006),
+                 Folder("Sent Netmail Messages", 0, 0x80000006, 0, ConfigField(config, 608)),
+                 Folder("Received Netmail Messages", 0, 0x80000006, 0, ConfigField(config, 656)),
+                 Folder("Personal Messages", 0, 0x80000006, 0, ConfigField(config, 992))});
+  }
+  // What kAreas give, in every layout.
+  Bytes Want() {
+    return Join({Folder("Echo_test 2", 100, 0xD0000006, 1), Folder("4Dos Talk", 101, 0x90000016, 2),
+                 Folder("W" + std::string(39, 'w'), 104, 0x90000006, 3),
+                 Folder("Ra_util.support", 65535, 0x90000016, 255), Specials()});
+  }
+};
+
+TEST_F(FMailLayouts, EveryLayoutGivesTheSameFolders) {
+  Bytes headerless;
+  for (const FMailArea& a : kAreas) headerless.Append(HeaderlessRecord(a));
+  struct Case {
+    const char* what;
+    Bytes file;
+  } cases[] = {
+      {"no header", headerless},
+      {"1.02 export, rev 0x0100", HeaderedFile(0x0100, 50, 830)},
+      {"rev 0x010F", HeaderedFile(0x010F, 50, 830)},
+      {"1.16, rev 0x0110", HeaderedFile(0x0110, 50, 1024)},
+      {"rev 0x0110, 64 exports", HeaderedFile(0x0110, 50, 1152)},
+      {"rev 0x0110, 256 exports", HeaderedFile(0x0110, 50, 3072)},
+      {"rev 0x01FF", HeaderedFile(0x01FF, 50, 1024)},
+      {"a longer header", HeaderedFile(0x0110, 80, 1152)},
+  };
+  for (const Case& c : cases) {
+    Put("IM/Folder.Cfg", foldertest::StartFolderCfg());
+    Put("FMAIL/FMail.AR", c.file);
+    status.lines.clear();
+    folders::ConvertFMail(setup, status);
+    EXPECT_EQ(FolderCfg(), Want().Str()) << c.what;
+    EXPECT_EQ(status.lines, std::vector<std::string>{"progress: FMail Areas Being Processed Now!"}) << c.what;
+  }
+  // A header and no record: only the special folders.
+  Put("FMAIL/FMail.AR", FileHeader(0x0110, 50, 1024, 0));
+  folders::ConvertFMail(setup, status);
+  EXPECT_EQ(FolderCfg(), Specials().Str());
+}
+
+TEST_F(FMailLayouts, AHeaderThatNamesNoUsableLayoutLeavesFolderCfgAsItWas) {
+  struct Case {
+    const char* what;
+    Bytes file;
+  } cases[] = {
+      {"rev 0x00FF", HeaderedFile(0x00FF, 50, 1024)},
+      {"rev 0x0200", HeaderedFile(0x0200, 50, 1024)},
+      {"rev 0", HeaderedFile(0x0000, 50, 768)},
+      {"rev 0xFFFF", HeaderedFile(0xFFFF, 50, 1024)},
+      {"header size 49", HeaderedFile(0x0110, 49, 1024)},
+      {"header size 0", HeaderedFile(0x0110, 0, 1024)},
+      {"rev 0x0100, 829-byte records", HeaderedFile(0x0100, 50, 829)},
+      {"rev 0x0110, 1023-byte records", HeaderedFile(0x0110, 50, 1023)},
+      {"record size 0", HeaderedFile(0x0110, 50, 0)},
+      {"the file ends inside the header", Cut(FileHeader(0x0110, 50, 1024, 0), 49)},
+      {"only the mark", Bytes().Raw(0, "FMail")},
+      {"a header size past the end", Cut(FileHeader(0x0110, 200, 1024, 0), 150)},
+  };
+  for (const Case& c : cases) {
+    Put("IM/Folder.Cfg", foldertest::StartFolderCfg());
+    Put("FMAIL/FMail.AR", c.file);
+    status.lines.clear();
+    folders::ConvertFMail(setup, status);
+    EXPECT_EQ(status.lines, std::vector<std::string>{"failure: Error reading FMail.AR."}) << c.what;
+    EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str()) << c.what;
+  }
+  EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"});
+}
+
+// Only "FMail" at the very start, in that case, marks a header.
+TEST_F(FMailLayouts, StartsThatAreNoMarkAreReadWithoutAHeader) {
+  for (std::string_view start : {std::string_view("FMAIL"), std::string_view("fmail"), std::string_view(" FMail")}) {
+    Bytes file;
+    for (const FMailArea& a : kAreas) file.Append(HeaderlessRecord(a));
+    file.Raw(0, start);
+    Put("FMAIL/FMail.AR", file);
+    folders::ConvertFMail(setup, status);
+    EXPECT_EQ(FolderCfg(), Want().Str()) << start;
+  }
+  Put("FMAIL/FMail.AR", Bytes().Raw(0, "FMai"));  // too short for the mark, and for a record
+  folders::ConvertFMail(setup, status);
+  EXPECT_EQ(FolderCfg(), Specials().Str());
+}
+
 TEST_F(FMailConversion, UnsetVariableMeansTheCurrentDirectory) {
   testsupport::ScopedEnv noFmail("FMAIL", nullptr);
   folders::ConvertFMail(setup, status);

@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
   Seeds("bbs_areas", {Prefix({0}, File("RA/Messages.RA")), Prefix({1}, File("SBBS/Boards.BBS")),
                       Prefix({2}, File("QBBS/MsgCfg.Dat"))});
   Seeds("gecho", {Joined({File("GE/Setup.GE"), File("GE/AreaFile.GE"), File("GE/AreaFile.GEX")})});
-  Seeds("fmail", {Joined({File("FMAIL/FMail.CFG"), File("FMAIL/FMail.AR")})});
+  Seeds("fmail", {Joined({File("FMAIL/FMail.CFG"), File("FMAIL/FMail.AR")}),
+                  Joined({File("FMAIL116/FMail.CFG"), File("FMAIL116/FMail.AR")})});
   // Node 1 is 17 in the second byte.
   Seeds("callers", {Prefix({0, 17, 0}, File("RA/LastCall.BBS")), Prefix({0, 18, 1}, File("RA/LastCall.BBS")),
                     Prefix({1, 17, 1}, File("SBBS/Callers.BBS")), Prefix({2, 17, 0}, File("SBBS/Callers.BBS")),

@@ -308,6 +308,30 @@ TEST_F(SampleSystem, FMailFiles) {
   }
   EXPECT_TRUE(removed);
   EXPECT_TRUE(spaced);
+
+  // FMAIL116: the same FMail.CFG, and the same areas behind FMail's file
+  // header (revNumber at 32, headerSize at 36, recordSize at 48), each
+  // record with its name at 4, options at 106, board at 172, AKA at 233.
+  EXPECT_EQ(Read("FMAIL116/FMail.CFG"), cfg);
+  const std::string ar116 = Read("FMAIL116/FMail.AR");
+  ASSERT_GE(ar116.size(), 50u);
+  EXPECT_EQ(ar116.substr(0, 5), "FMail");
+  EXPECT_EQ(U16(ar116, 32), 0x0110u);
+  EXPECT_EQ(U16(ar116, 34), 0x0402u);
+  const std::size_t header = U16(ar116, 36), record = U16(ar116, 48);
+  EXPECT_EQ(header, 50u);
+  EXPECT_EQ(record, 1024u);
+  ASSERT_EQ((ar116.size() - header) % record, 0u);
+  ASSERT_EQ((ar116.size() - header) / record, ar.size() / 768);
+  EXPECT_EQ(U16(ar116, 46), ar.size() / 768);
+  for (std::size_t i = 0; i < ar.size() / 768; ++i) {
+    const std::size_t at = header + i * record, old = i * 768;
+    EXPECT_EQ(ar116.substr(at, 2), "AE");
+    EXPECT_EQ(Z(ar116, at + 4, 51), Z(ar, old + 129, 639));
+    EXPECT_EQ(U16(ar116, at + 106), U16(ar, old + 94));
+    EXPECT_EQ(U16(ar116, at + 172), U16(ar, old + 80));
+    EXPECT_EQ(U8(ar116, at + 233), U8(ar, old + 82));
+  }
 }
 
 TEST_F(SampleSystem, EnvFile) {
