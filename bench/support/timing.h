@@ -36,6 +36,36 @@ inline double RunOnce(const std::vector<std::string>& argv, const std::string& o
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Runs argv once and returns its exit code (-1 when it did not exit), so a
+// benchmark can see that a run worked before timing it.
+inline int ExitCode(const std::vector<std::string>& argv, const std::string& outPath = "/dev/null") {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+      dup2(fd, 1);
+      close(fd);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Stops the benchmark when a run it times does not end with `expected`.
+inline void Require(const std::vector<std::string>& argv, int expected = 0, const std::string& outPath = "/dev/null") {
+  int code = ExitCode(argv, outPath);
+  if (code != expected) {
+    std::fprintf(stderr, "%s ended with %d, not %d\n", argv[0].c_str(), code, expected);
+    std::exit(2);
+  }
+}
+
 // The median of `runs` timings, the two commands taking turns so that both
 // see the same machine.
 struct Pair {

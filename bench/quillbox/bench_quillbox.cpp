@@ -1,0 +1,81 @@
+// Quillbox's RA conversion against dd writing the same Folder.Cfg with
+// conv=fsync (in 64 KiB blocks): once with 100,000 areas in Messages.RA,
+// once with 100,000 preserved folders (start-up's work file and the copy
+// back). Each prints the median of several runs, taking turns.
+//
+//   bench_quillbox [runs]
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/bench_dir.h"
+#include "support/byte_writer.h"
+#include "support/timing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kCount = 100000;
+constexpr std::size_t kFolderSize = 122;
+
+void WriteRepeated(const fs::path& path, const testsupport::Bytes& record, int count) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  for (int i = 0; i < count; ++i)
+    out.write(reinterpret_cast<const char*>(record.data.data()), static_cast<std::streamsize>(record.size()));
+}
+
+// FD.Sys is not read by the conversion itself; C:\IM holds Folder.Cfg and
+// C:\RA Messages.RA. The work file goes to the current folder, `work`.
+void RunCase(const char* what, const testsupport::Bytes& area, int areas, const testsupport::Bytes& folder,
+             int folders, int runs) {
+  bench::BenchDir root("sidecar-bench-quillbox");
+  fs::create_directories(root / "IM");
+  fs::create_directories(root / "work");
+  WriteRepeated(root / "RA/Messages.RA", area, areas);
+  if (folders > 0) WriteRepeated(root / "IM/Folder.Cfg", folder, folders);
+  setenv("DOSDRIVE_C", root.path.c_str(), 1);
+  setenv("RA", "C:\\RA", 1);
+  if (chdir((root / "work").c_str()) != 0) {
+    std::perror("chdir");
+    std::exit(2);
+  }
+  const std::vector<std::string> convert{CONVERT_RUN_PATH};
+  bench::Require(convert);
+  const fs::path result = root / "IM/Folder.Cfg";
+  const std::uintmax_t expected = static_cast<std::uintmax_t>(areas + folders) * kFolderSize;
+  if (!fs::exists(result) || fs::file_size(result) != expected) {
+    std::fprintf(stderr, "%s: Folder.Cfg is not %ju bytes\n", what, expected);
+    std::exit(2);
+  }
+  fs::copy_file(result, root / "Folder.Cfg.same");
+  const std::vector<std::string> dd{"dd", "if=" + (root / "Folder.Cfg.same").string(),
+                                    "of=" + (root / "dd.out").string(), "bs=64K", "conv=fsync", "status=none"};
+  bench::Report(what, bench::MedianPair(convert, dd, runs), "dd conv=fsync");
+  if (chdir("/") != 0) std::exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = argc > 1 ? std::atoi(argv[1]) : 9;
+  if (runs < 1) runs = 1;
+  std::printf("Quillbox benchmark, median of %d runs each, taking turns\n", runs);
+
+  // Messages.RA (224 bytes): the name at 4 (a length byte, up to 40), the
+  // type at 45 and the message kinds at 46 (0: a local area).
+  testsupport::Bytes area(224, 0);
+  area.P(4, "A Message Area Of Some Length");
+  // A Folder.Cfg record (122 bytes) whose attributes at 107 lack the bit
+  // 0x10000000: a folder of the sysop's own, kept by every conversion.
+  testsupport::Bytes preserved(kFolderSize, 0);
+  preserved.Raw(0, "C:\\MAIL\\OWN\\").Raw(65, "Own Folder").U32(107, 0x00000004).U32(111, 0xFFFFFFFF).U32(115, 1);
+
+  RunCase("quillbox RA, 100,000 areas (12.2 MB written)", area, kCount, preserved, 0, runs);
+  RunCase("quillbox RA, 100,000 preserved folders", area, 0, preserved, kCount, runs);
+  return 0;
+}
