@@ -16,6 +16,16 @@ constexpr std::size_t kListLineMax = 80;
 constexpr std::size_t kSearchNameMax = 12;  // eight, a dot and three
 constexpr std::string_view kIndent = "          ";
 
+// Equal with A to Z folded, as the names are compared lower-cased; checked
+// in place, since every line of a long list is compared.
+bool SameFolded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 bool IsPlainFileName(std::string_view requestedName) {
@@ -26,12 +36,12 @@ bool AliasSearch(std::string_view aliasList, std::string_view requestedName) {
   if (aliasList.empty() || !IsPlainFileName(requestedName)) return false;
   platform::TextFile list;
   if (platform::OpenText(list, aliasList) != platform::kOk) return false;
-  const std::string wanted = frame::LowerCase(requestedName);
+  const std::string_view wanted = requestedName;
   bool matched = false;
   std::string line;
   while (platform::ReadLine(list, line, kListLineMax)) {
     AliasLine alias = ParseAliasLine(line);
-    if (frame::LowerCase(alias.Alias) != wanted) continue;
+    if (!SameFolded(alias.Alias, wanted)) continue;
     matched = true;
     platform::FindState state;
     platform::SearchRec rec;

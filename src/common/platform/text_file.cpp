@@ -1,5 +1,8 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/dos_error.h"
 #include "platform/program.h"
 
@@ -8,6 +11,7 @@ namespace {
 
 constexpr std::uint8_t kCtrlZ = 0x1A;
 constexpr std::size_t kFlushAt = 64 * 1024;
+constexpr std::size_t kLineStep = 512;
 
 // The next byte, or -1 at the end of the file.
 int GetByte(TextFile& t) {
@@ -18,6 +22,18 @@ int GetByte(TextFile& t) {
 
 // Gives back the byte just read; it is still in the read buffer.
 void UngetByte(TextFile& t) { t.file.pos -= 1; }
+
+// The bytes from the position to the end of the read buffer, read from the
+// file when none is buffered; empty at the end of the file.
+std::span<const std::uint8_t> Buffered(TextFile& t) {
+  DosFile& f = t.file;
+  if (f.pos < f.bufferStart || f.pos >= f.bufferStart + f.bufferLength) {
+    if (GetByte(t) < 0) return {};
+    UngetByte(t);
+  }
+  const std::size_t offset = static_cast<std::size_t>(f.pos - f.bufferStart);
+  return std::span<const std::uint8_t>(f.buffer.data() + offset, f.bufferLength - offset);
+}
 
 int FlushPending(TextFile& t) {
   if (t.pending.empty()) return kOk;
@@ -31,6 +47,7 @@ void Start(TextFile& t, bool reading) {
   t.reading = reading;
   t.atEnd = false;
   t.pending.clear();
+  t.noCtrlZBefore = 0;
 }
 
 }  // namespace
@@ -62,12 +79,12 @@ int CommitText(TextFile& t) {
 bool TextEof(TextFile& t) {
   if (!IsOpen(t.file)) RunError(kFileNotOpen, t.file.name.empty() ? std::string() : "on " + t.file.name);
   if (t.atEnd) return true;
-  int b = GetByte(t);
-  if (b < 0 || b == kCtrlZ) {
+  std::span<const std::uint8_t> next = Buffered(t);
+  if (next.empty() || next[0] == kCtrlZ) {
+    if (!next.empty()) t.file.pos += 1;
     t.atEnd = true;
     return true;
   }
-  UngetByte(t);
   return false;
 }
 
@@ -75,18 +92,40 @@ bool ReadLine(TextFile& t, std::string& line, std::size_t capacity) {
   line.clear();
   if (TextEof(t)) return false;
   for (;;) {
-    int b = GetByte(t);
-    if (b < 0 || b == kCtrlZ) {
+    std::span<const std::uint8_t> next = Buffered(t);
+    if (next.empty()) {
       t.atEnd = true;
       break;
     }
-    if (b == '\n') break;
-    if (b == '\r') {
-      int next = GetByte(t);
-      if (next >= 0 && next != '\n') UngetByte(t);
-      break;
+    // The line's end is looked for with memchr, a step of at most 512
+    // bytes at a time, so a long line without an end is not searched
+    // three times over the whole buffer.
+    const std::size_t step = std::min<std::size_t>(next.size(), kLineStep);
+    const char* from = reinterpret_cast<const char*>(next.data());
+    std::size_t end = step;
+    if (const void* lf = std::memchr(from, '\n', end)) end = static_cast<std::size_t>(static_cast<const char*>(lf) - from);
+    if (const void* cr = std::memchr(from, '\r', end)) end = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+    if (t.file.pos + end > t.noCtrlZBefore) {
+      // A Ctrl-Z is rare: the rest of the buffer is searched once.
+      const std::size_t known = static_cast<std::size_t>(std::max(t.noCtrlZBefore, t.file.pos) - t.file.pos);
+      const void* z = std::memchr(from + known, kCtrlZ, next.size() - known);
+      t.noCtrlZBefore = t.file.pos + (z != nullptr ? static_cast<std::size_t>(static_cast<const char*>(z) - from) : next.size());
+      end = std::min<std::size_t>(end, static_cast<std::size_t>(t.noCtrlZBefore - t.file.pos));
     }
-    if (line.size() < capacity) line += static_cast<char>(b);
+    if (line.size() < capacity) line.append(from, std::min(end, capacity - line.size()));
+    t.file.pos += end;
+    if (end == step) continue;  // no end in this step
+    const char stop = from[end];
+    t.file.pos += 1;
+    if (stop == static_cast<char>(kCtrlZ)) {
+      t.atEnd = true;
+    } else if (stop == '\r') {
+      // CR LF is one line end, also when the LF comes only with the next
+      // read of the file.
+      std::span<const std::uint8_t> after = end + 1 < next.size() ? next.subspan(end + 1) : Buffered(t);
+      if (!after.empty() && after[0] == '\n') t.file.pos += 1;
+    }
+    break;
   }
   return true;
 }

@@ -16,6 +16,9 @@ struct TextFile {
   bool reading = false;
   bool atEnd = false;           // Ctrl-Z seen, or no more bytes
   std::string pending;          // written text not yet on disk
+  // Reading: no Ctrl-Z lies between the position and this offset (or one
+  // lies at it), so one search of the buffer serves many lines.
+  std::uint64_t noCtrlZBefore = 0;
 };
 
 // Opens for reading, read access only. Returns 0 or the DOS error.
