@@ -58,6 +58,9 @@ void FillWildCat(std::span<const std::uint8_t> r, CallState& s) {
 
 enum class Pick { LastOfNode, Last, First };
 
+// The backward scan reads this much at a time: the size of a read buffer.
+constexpr std::uint64_t kScanBlock = 128 * 1024;
+
 // A caller file found through an environment variable.
 struct CallerFile {
   const char* bbsName;
@@ -81,29 +84,40 @@ void ReadCallerFile(const CallerFile& source, CallState& state) {
   if (platform::Reset(file, dir + source.fileName, source.recordSize) != platform::kOk)
     frame::FatalNotFound(dir, source.fileName);
 
-  // The first read is always made: a file without a record is a read past
-  // its end. Records are looked at in the read buffer, not copied. The end
-  // is counted in whole records: bytes of a record the BBS is still writing
-  // are not read.
+  // Only whole records count: bytes of a record the BBS is still writing
+  // are not read. A file without one still gets its first read, which is
+  // a read past its end. Records are looked at in the read buffer.
   std::vector<std::uint8_t> kept;
-  if (source.pick == Pick::First) {
+  const std::uint64_t records = source.pick == Pick::First ? 0 : platform::FileSize(file);
+  if (source.pick == Pick::First || records == 0) {
     std::span<const std::uint8_t> first = platform::ReadRecordView(file);
-    kept.assign(first.begin(), first.end());
-  } else {
-    std::span<const std::uint8_t> last;
-    do {
-      std::span<const std::uint8_t> records = platform::ReadRecordsView(file);
-      for (std::size_t at = 0; at < records.size(); at += source.recordSize) {
-        std::span<const std::uint8_t> record = records.subspan(at, source.recordSize);
-        if (source.pick == Pick::LastOfNode && state.NodeNumber >= 0 && state.NodeNumber <= 255 &&
-            record[0] == state.NodeNumber)
+    if (source.pick == Pick::First) kept.assign(first.begin(), first.end());
+  } else if (source.pick == Pick::Last) {
+    // The last record is found from the size alone.
+    platform::Seek(file, records - 1);
+    std::span<const std::uint8_t> last = platform::ReadRecordView(file);
+    kept.assign(last.begin(), last.end());
+  } else if (state.NodeNumber >= 0 && state.NodeNumber <= 255) {
+    // The node's last call: from the end backwards, a block of records
+    // (one read buffer) at a time, up to the first match.
+    const std::uint64_t perBlock = std::max<std::uint64_t>(1, kScanBlock / source.recordSize);
+    bool found = false;
+    for (std::uint64_t end = records; end > 0 && !found;) {
+      const std::uint64_t start = end > perBlock ? end - perBlock : 0;
+      platform::Seek(file, start);
+      std::span<const std::uint8_t> block = platform::ReadRecordsView(file);
+      const std::uint64_t got = std::min<std::uint64_t>(block.size() / source.recordSize, end - start);
+      for (std::uint64_t i = got; i > 0; --i) {
+        std::span<const std::uint8_t> record = block.subspan((i - 1) * source.recordSize, source.recordSize);
+        if (record[0] == state.NodeNumber) {
           source.fill(record, state);
-        last = record;
+          found = true;
+          break;
+        }
       }
-    } while (platform::FilePos(file) < platform::FileSize(file));
-    if (source.pick == Pick::Last) kept.assign(last.begin(), last.end());
+      end = start;
+    }
   }
-
   state.CallerStamp = platform::FileStamp(file);
   platform::Close(file);
   if (!kept.empty()) source.fill(kept, state);

@@ -83,6 +83,74 @@ TEST(Readers, RecordBeingWrittenAtTheEndIsLeftOut) {
   }
 }
 
+// RA: the node's last record is the one taken, wherever it lies in a long
+// file: positions around every 128 KiB of records counted from the end,
+// with an earlier record of the node before it and a record of the node
+// begun after the last whole one.
+TEST(Readers, RemoteAccessTakesTheNodesLastRecordAnywhereInALongFile) {
+  constexpr std::size_t kRecords = 3000;
+  constexpr std::size_t kPerRead = 128 * 1024 / 118;  // 1110
+  std::vector<std::size_t> positions{0, 1, kRecords - 1, kRecords - 2};
+  for (std::size_t back = kPerRead; back < kRecords; back += kPerRead)
+    for (std::size_t p : {kRecords - back - 1, kRecords - back, kRecords - back + 1}) positions.push_back(p);
+  for (std::size_t at : positions) {
+    CallmarkSystem s;
+    Bytes file;
+    for (std::size_t i = 0; i < kRecords; ++i) {
+      Bytes r(118, 0);
+      if (i == at)
+        r.U8(0, 1).P(1, "Mia Last").P(73, "Turku").U16(99, 70).U16(101, 7);
+      else if (i + 1 == at)
+        r.U8(0, 1).P(1, "Early").P(73, "Oulu").U16(99, 60).U16(101, 6);
+      else
+        r.U8(0, 2).P(1, "Other").P(73, "Espoo").U16(99, 20).U16(101, 2);
+      file.Append(r);
+    }
+    file.Append(Bytes(60, 1));  // the next caller of node 1, not yet whole
+    WriteFile(s.root / "RA/LastCall.BBS", file);
+    SetModified(s.root / "RA/LastCall.BBS", kCallerTime);
+    EXPECT_EQ(s.Run({"#1", "RA"}), 0) << at << s.errors;
+    EXPECT_EQ(ReadFile(s.Sys("LastCall.IM")), LastCallBytes("Mia Last", "Turku", 1, 70, 7, 0, 740154622).Str()) << at;
+  }
+}
+
+// A file that holds no whole record is a read past its end (error 100),
+// and the last-call file stays as it was.
+TEST(Readers, ACallerFileWithoutAWholeRecordIsAReadPastItsEnd) {
+  struct Case {
+    const char* mode;
+    const char* file;
+    std::size_t recordSize;
+  } cases[] = {{"RA", "RA/LastCall.BBS", 118},
+               {"SBBS", "SBBS/Callers.BBS", 154},
+               {"SUPER", "SBBS/Callers.BBS", 154},
+               {"TG", "TG/LastOn.Dat", 74}};
+  for (const Case& c : cases) {
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, c.recordSize - 1}) {
+      CallmarkSystem s;
+      WriteFile(s.root / c.file, Bytes(size, 1));
+      EXPECT_EQ(s.Run({"#1", c.mode}), 100) << c.mode << " " << size;
+      EXPECT_NE(s.errors.find("Runtime error 100"), std::string::npos) << c.mode << " " << size;
+      EXPECT_EQ(ReadFile(s.Sys("LastCall.IM")), std::string(84, '\xEE')) << c.mode << " " << size;
+    }
+  }
+}
+
+// RA without a record of the node, in a file of several reads, writes
+// nothing.
+TEST(Readers, RemoteAccessWithoutARecordOfTheNodeWritesNothing) {
+  for (const char* node : {"#1", "#5"}) {
+    CallmarkSystem s;
+    Bytes file;
+    for (int i = 0; i < 2500; ++i) file.Append(Bytes(118, 0).U8(0, 2).P(1, "Other").U16(99, 20));
+    WriteFile(s.root / "RA/LastCall.BBS", file);
+    SetModified(s.root / "RA/LastCall.BBS", kCallerTime);
+    EXPECT_EQ(s.Run({node, "RA"}), 0) << node << s.errors;
+    EXPECT_EQ(ReadFile(s.Sys("LastCall.IM")), std::string(84, '\xEE')) << node;
+    EXPECT_EQ(ReadFile(s.Sys("LastCall.005")), std::string(84, '\xEE')) << node;
+  }
+}
+
 TEST(Readers, TelegardTakesTheFirstRecordAndTheNodeAsLine) {
   CallmarkSystem s;
   Bytes recs = Bytes(74, 0).U16(0, 31).P(4, "Tess First").P(43, "Leeds").U16(41, 9);
