@@ -36,7 +36,8 @@ std::string InterMailDir() { return AddBackslash(Cut(platform::GetEnv("IM"), kDi
 bool FileExists(std::string_view path) {
   platform::FindState state;
   platform::SearchRec rec;
-  return platform::FindFirst(path.substr(0, 255), platform::kAttrAnyFile, state, rec) == platform::kOk;
+  return platform::FindFirst(path.substr(0, 255), platform::kAttrAnyFile, state, rec, platform::kFindNameOnly) ==
+         platform::kOk;
 }
 
 std::string ReadSysConfigText(platform::DosFile& fdSys, std::uint32_t offset) {

@@ -45,7 +45,8 @@ bool AliasSearch(std::string_view aliasList, std::string_view requestedName) {
     matched = true;
     platform::FindState state;
     platform::SearchRec rec;
-    int found = platform::FindFirst(alias.Target, platform::kAttrArchive, state, rec);
+    // Only names are shown: nothing else of a match is looked up.
+    int found = platform::FindFirst(alias.Target, platform::kAttrArchive, state, rec, platform::kFindNameOnly);
     if (found != platform::kOk) break;
     for (; found == platform::kOk; found = platform::FindNext(state, rec)) {
       platform::console::Write(kIndent);
@@ -69,7 +70,8 @@ void DirectorySearch(std::string_view directoryList, std::string_view requestedN
         const std::string dir = frame::AddBackslash(line);
         platform::FindState state;
         platform::SearchRec rec;
-        for (int found = platform::FindFirst(frame::Cut(dir + name, frame::kPathMax), platform::kAttrArchive, state, rec);
+        for (int found = platform::FindFirst(frame::Cut(dir + name, frame::kPathMax), platform::kAttrArchive, state, rec,
+                                             platform::kFindNameOnly);
              found == platform::kOk; found = platform::FindNext(state, rec)) {
           console::Write(kIndent);
           console::Write(dir);

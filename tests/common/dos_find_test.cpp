@@ -1,9 +1,11 @@
 #include "platform/dos_find.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <vector>
 
 #include "support/byte_writer.h"
@@ -73,6 +75,58 @@ TEST(DosFind, ReportsSizeAndFailsForMissingFolderOrNoMatch) {
   EXPECT_EQ(platform::FindNext(st, rec), 18);
   EXPECT_EQ(platform::FindFirst(t.dir.str() + "/*.EXE", 0x20, st, rec), 18);
   EXPECT_EQ(platform::FindFirst(t.dir.str() + "/none/*.*", 0x20, st, rec), 3);
+}
+
+// What a search is asked to fill in is all it fills in; which entries match
+// does not depend on it: a link counts by its target and a dangling one
+// names no file, a pipe is a system entry, a folder a directory.
+TEST(DosFind, DetailsAskedForAreFilledTheMatchesStayTheSame) {
+  testsupport::ScopedEnv tz{"TZ", "UTC"};
+  tzset();
+  Tree t;
+  std::filesystem::create_symlink("Files.zip", t.dir / "link.zip");
+  std::filesystem::create_symlink("sub.zip", t.dir / "dirlink.zip");
+  std::filesystem::create_symlink("missing.zip", t.dir / "dangling.zip");
+  const bool fifo = mkfifo((t.dir / "pipe.zip").c_str(), 0644) == 0;
+  struct timespec times[2] = {{740154622, 0}, {740154622, 0}};  // 15 June 1993 14:30:22 UTC
+  utimensat(AT_FDCWD, (t.dir / "Files.zip").c_str(), times, 0);
+  const std::string pattern = t.dir.str() + "/*.ZIP";
+  for (std::uint8_t mask : {std::uint8_t{0x20}, std::uint8_t{0x3F}}) {
+    std::vector<std::string> everything;
+    {
+      platform::FindState st;
+      platform::SearchRec rec;
+      for (int rc = platform::FindFirst(pattern, mask, st, rec); rc == 0; rc = platform::FindNext(st, rec))
+        everything.push_back(rec.name);
+    }
+    std::vector<std::string> want = {"FILES.ZIP", "LINK.ZIP", "LOCKED.ZIP", "OTHER.ZIP"};
+    if (mask == 0x3F) {
+      want = {".HIDDEN.ZIP", "DIRLINK.ZIP", "FILES.ZIP", "LINK.ZIP", "LOCKED.ZIP", "OTHER.ZIP", "SUB.ZIP"};
+      if (fifo) want.insert(want.begin() + 6, "PIPE.ZIP");
+    }
+    EXPECT_EQ(everything, want) << int(mask);
+    for (std::uint8_t details = 0; details <= platform::kFindEverything; ++details) {
+      platform::FindState st;
+      platform::SearchRec rec;
+      std::vector<std::string> names;
+      for (int rc = platform::FindFirst(pattern, mask, st, rec, details); rc == 0; rc = platform::FindNext(st, rec)) {
+        names.push_back(rec.name);
+        const std::string at = rec.name + " " + std::to_string(details);
+        const bool locked = rec.name == "LOCKED.ZIP";
+        EXPECT_EQ((rec.attr & 0x01) != 0, locked && (details & platform::kFindReadOnly) != 0) << at;
+        int kind = 0x20;  // the kind of entry: archive, directory or system
+        if (rec.name == "SUB.ZIP" || rec.name == "DIRLINK.ZIP") kind = 0x10;
+        if (rec.name == "PIPE.ZIP") kind = 0x04;
+        EXPECT_EQ(rec.attr & 0x34, kind) << at;
+        if (rec.name == "FILES.ZIP" || rec.name == "LINK.ZIP") {
+          EXPECT_EQ(rec.size, (details & platform::kFindSize) != 0 ? 5u : 0u) << at;
+          // 1993-06-15 14:30:22 packed: date (13 << 9 | 6 << 5 | 15), time (14 << 11 | 30 << 5 | 11).
+          EXPECT_EQ(rec.stamp, (details & platform::kFindStamp) != 0 ? 0x1ACF73CBu : 0u) << at;
+        }
+      }
+      EXPECT_EQ(names, want) << int(mask) << " " << int(details);
+    }
+  }
 }
 
 TEST(DosFind, PatternWithoutFolderSearchesTheCurrentDirectory) {

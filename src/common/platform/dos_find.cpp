@@ -51,17 +51,33 @@ void SplitExtension(std::string_view text, std::string_view& name, std::string_v
   }
 }
 
-std::uint8_t AttributesOf(std::string_view hostName, const struct stat& st) {
+// The attributes from the kind of entry, its name and, when asked for and
+// known, its permissions.
+std::uint8_t AttributesOf(std::string_view hostName, mode_t type, const struct stat* st) {
   std::uint8_t attr = 0;
-  if (S_ISDIR(st.st_mode))
+  if (S_ISDIR(type))
     attr |= kAttrDirectory;
-  else if (S_ISREG(st.st_mode))
+  else if (S_ISREG(type))
     attr |= kAttrArchive;
   else
     attr |= kAttrSystem;  // devices, pipes and sockets are never plain files
   if (!hostName.empty() && hostName[0] == '.') attr |= kAttrHidden;
-  if ((st.st_mode & S_IWUSR) == 0) attr |= kAttrReadOnly;
+  if (st != nullptr && (st->st_mode & S_IWUSR) == 0) attr |= kAttrReadOnly;
   return attr;
+}
+
+// The kind the listing gives, as st_mode's type bits; 0 when it gives none
+// that can be trusted (unknown, or a link, which counts by its target).
+mode_t ListedType(const struct dirent& e) {
+  switch (e.d_type) {
+    case DT_REG: return S_IFREG;
+    case DT_DIR: return S_IFDIR;
+    case DT_FIFO: return S_IFIFO;
+    case DT_SOCK: return S_IFSOCK;
+    case DT_CHR: return S_IFCHR;
+    case DT_BLK: return S_IFBLK;
+    default: return 0;
+  }
 }
 
 }  // namespace
@@ -74,7 +90,8 @@ bool MatchDosPattern(std::string_view pattern, std::string_view name) {
   return MatchPart(pn, nn) && MatchPart(pe, ne);
 }
 
-int FindFirst(std::string_view pattern, std::uint8_t attrMask, FindState& state, SearchRec& rec) {
+int FindFirst(std::string_view pattern, std::uint8_t attrMask, FindState& state, SearchRec& rec,
+              std::uint8_t details) {
   state.matches.clear();
   state.next = 0;
   std::size_t cut = pattern.find_last_of("\\/");
@@ -103,16 +120,21 @@ int FindFirst(std::string_view pattern, std::uint8_t attrMask, FindState& state,
     if (hostName == "." || hostName == "..") continue;
     std::string name = Utf8ToCp437(hostName);
     if (!MatchDosPattern(namePattern, name)) continue;
+    mode_t type = ListedType(*e);
     struct stat st {};
-    if (fstatat(dirFd, e->d_name, &st, 0) != 0) continue;  // a dangling link names no file
-    std::uint8_t attr = AttributesOf(hostName, st);
+    const bool statted = type == 0 || (details & kFindEverything) != 0;
+    if (statted) {
+      if (fstatat(dirFd, e->d_name, &st, 0) != 0) continue;  // a dangling link names no file
+      type = st.st_mode & S_IFMT;
+    }
+    std::uint8_t attr = AttributesOf(hostName, type, statted && (details & kFindReadOnly) != 0 ? &st : nullptr);
     if ((attr & excluded) != 0) continue;
     SearchRec found;
     found.name.resize(name.size());
     std::transform(name.begin(), name.end(), found.name.begin(), FoldAZ);
     found.attr = attr;
-    found.stamp = PackDosStamp(LocalDateTime(st.st_mtime));
-    found.size = static_cast<std::uint64_t>(st.st_size);
+    if ((details & kFindStamp) != 0) found.stamp = PackDosStamp(LocalDateTime(st.st_mtime));
+    if ((details & kFindSize) != 0) found.size = static_cast<std::uint64_t>(st.st_size);
     state.matches.push_back(std::move(found));
   }
   closedir(dir);

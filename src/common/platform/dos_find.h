@@ -17,6 +17,15 @@ inline constexpr std::uint8_t kAttrDirectory = 0x10;
 inline constexpr std::uint8_t kAttrArchive = 0x20;
 inline constexpr std::uint8_t kAttrAnyFile = 0x3F;
 
+// What a search must fill in besides the name and the kind of entry. An
+// entry whose kind the folder listing gives is stat'ed only for these; a
+// link, or an entry of a kind the listing does not give, always is.
+inline constexpr std::uint8_t kFindNameOnly = 0;
+inline constexpr std::uint8_t kFindReadOnly = 0x01;  // the read-only attribute
+inline constexpr std::uint8_t kFindStamp = 0x02;
+inline constexpr std::uint8_t kFindSize = 0x04;
+inline constexpr std::uint8_t kFindEverything = kFindReadOnly | kFindStamp | kFindSize;
+
 struct SearchRec {
   std::string name;          // upper-cased (A to Z), code page 437
   std::uint8_t attr = 0;
@@ -31,8 +40,10 @@ struct FindState {
 };
 
 // Returns 0 and the first match, or a DOS error (18 no more files, 3 path
-// not found). The pattern's last component holds the wildcards.
-int FindFirst(std::string_view pattern, std::uint8_t attrMask, FindState& state, SearchRec& rec);
+// not found). The pattern's last component holds the wildcards. What
+// `details` leaves out stays zero in the matches (the read-only bit too).
+int FindFirst(std::string_view pattern, std::uint8_t attrMask, FindState& state, SearchRec& rec,
+              std::uint8_t details = kFindEverything);
 int FindNext(FindState& state, SearchRec& rec);
 
 // True when `name` matches the DOS `pattern` (name and extension split at
