@@ -9,15 +9,49 @@ namespace {
 
 using platform::DosFile;
 
+// Folder records are written in blocks of whole records of up to 64 KiB.
+constexpr std::size_t kWriteBlock = 64 * 1024 / kFolderRecordSize * kFolderRecordSize;
+
 bool Fail(FolderFileOutput& out, std::string line) {
   platform::DiscardFile(out.file);
+  out.pending.clear();
   out.failure = std::move(line);
   return false;
 }
 
-bool WriteFolderBytes(FolderFileOutput& out, const FolderSetup& setup, std::span<const std::uint8_t> bytes) {
-  if (platform::TryWrite(out.file, bytes) != platform::kOk) return Fail(out, "Error writing " + setup.folderFile + ".");
+bool Flush(FolderFileOutput& out) {
+  if (out.pending.empty()) return true;
+  int err = platform::TryWrite(out.file, out.pending);
+  out.pending.clear();
+  if (err != platform::kOk) return Fail(out, out.writeFailure);
   return true;
+}
+
+// A failure that is not a write: the folders before it are written first,
+// so a write that fails is still the failure shown, as when every folder
+// was written at once.
+bool FailReading(FolderFileOutput& out, std::string line) {
+  if (!Flush(out)) return false;
+  return Fail(out, std::move(line));
+}
+
+bool WriteFolderBytes(FolderFileOutput& out, std::span<const std::uint8_t> bytes) {
+  if (out.pending.size() + bytes.size() > kWriteBlock && !Flush(out)) return false;
+  out.pending.insert(out.pending.end(), bytes.begin(), bytes.end());
+  return true;
+}
+
+// The work file's records, written in the same blocks; a failing write
+// removes the work file, so no half-saved set may stand in for the
+// folders at the next conversion.
+void FlushWorkFile(DosFile& work, std::vector<std::uint8_t>& pending, const FolderSetup& setup) {
+  if (pending.empty()) return;
+  int err = platform::TryWrite(work, pending);
+  pending.clear();
+  if (err == platform::kOk) return;
+  platform::Close(work);
+  platform::Erase(setup.workFile);
+  platform::RunError(platform::kDiskWriteError, "writing " + setup.workFile);
 }
 
 // A work file left by an interrupted run would bring that run's folders
@@ -44,16 +78,21 @@ void SavePreservedFolders(FolderSetup& setup) {
   int err = platform::Rewrite(work, setup.workFile, kFolderRecordSize);
   if (err != platform::kOk) platform::RunError(err, "creating " + setup.workFile);
   FolderBytes record;
-  for (std::uint64_t i = 0; i < count && platform::TryRead(folderFile, record); ++i) {
+  std::vector<std::uint8_t> pending;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    bool whole = false;
+    int readErr = platform::ReadOrError(folderFile, record, whole);
+    if (readErr != platform::kOk) {
+      FlushWorkFile(work, pending, setup);
+      platform::RunError(readErr, "reading " + folderFile.name);
+    }
+    if (!whole) break;
     if (!IsPreservedFolder(record)) continue;
     ++setup.savedFolders;
-    if (platform::TryWrite(work, record) != platform::kOk) {
-      // No half-saved set may stand in for the folders at the next conversion.
-      platform::Close(work);
-      platform::Erase(setup.workFile);
-      platform::RunError(platform::kDiskWriteError, "writing " + setup.workFile);
-    }
+    if (pending.size() + record.size() > kWriteBlock) FlushWorkFile(work, pending, setup);
+    pending.insert(pending.end(), record.begin(), record.end());
   }
+  FlushWorkFile(work, pending, setup);
   platform::Close(folderFile);
   platform::Close(work);
 }
@@ -74,18 +113,19 @@ bool BeginFolderFile(FolderFileOutput& out, const FolderSetup& setup) {
   }
   if (platform::RewriteBeside(out.file, setup.folderFile, kFolderRecordSize) != platform::kOk)
     return Fail(out, "Unable to write " + setup.folderFile + "!");
+  out.writeFailure = "Error writing " + setup.folderFile + ".";
   return true;
 }
 
-bool WriteFolder(FolderFileOutput& out, const FolderSetup& setup, const FolderRecord& folder) {
+bool WriteFolder(FolderFileOutput& out, const FolderSetup&, const FolderRecord& folder) {
   FolderBytes bytes = EncodeFolder(folder);
-  return WriteFolderBytes(out, setup, bytes);
+  return WriteFolderBytes(out, bytes);
 }
 
 bool ReadSource(FolderFileOutput& out, platform::DosFile& source, std::span<std::uint8_t> record) {
   bool whole = false;
   if (platform::ReadOrError(source, record, whole) != platform::kOk) {
-    Fail(out, "Error reading " + source.name + ".");
+    FailReading(out, "Error reading " + source.name + ".");
     return false;
   }
   return whole;
@@ -97,19 +137,22 @@ bool AppendPreservedFolders(FolderFileOutput& out, const FolderSetup& setup) {
   DosFile work;
   int err = platform::OpenFile(work, setup.workFile, kFolderRecordSize, platform::kModeReadOnly);
   if (err == platform::kFileNotFound && setup.savedFolders == 0) return true;
-  if (err != platform::kOk) return Fail(out, "Error reading " + setup.workFile + ".");
+  const std::string readFailure = "Error reading " + setup.workFile + ".";
+  if (err != platform::kOk) return FailReading(out, readFailure);
   std::uint64_t count = platform::FileSize(work);
-  if (count < setup.savedFolders) return Fail(out, "Error reading " + setup.workFile + ".");
+  if (count < setup.savedFolders) return FailReading(out, readFailure);
   FolderBytes record;
   for (std::uint64_t i = 0; i < count; ++i) {
-    if (!ReadSource(out, work, record)) return Fail(out, "Error reading " + setup.workFile + ".");
-    if (!WriteFolderBytes(out, setup, record)) return false;
+    bool whole = false;
+    if (platform::ReadOrError(work, record, whole) != platform::kOk || !whole) return FailReading(out, readFailure);
+    if (!WriteFolderBytes(out, record)) return false;
   }
   platform::Close(work);
   return true;
 }
 
 bool EndFolderFile(FolderFileOutput& out, const FolderSetup& setup) {
+  if (!Flush(out)) return false;
   if (platform::CommitFile(out.file) != platform::kOk) return Fail(out, "Error writing " + setup.folderFile + ".");
   return true;
 }

@@ -2,8 +2,10 @@
 // folder is written, so a failed conversion leaves the old file as it was.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "folders/converters.h"
 #include "folders/folder_record.h"
@@ -14,6 +16,9 @@ namespace folders {
 struct FolderFileOutput {
   platform::DosFile file;
   std::string failure;  // the status line to show once an operation failed
+  // Folders not yet written: they go to the file in blocks of up to 64 KiB.
+  std::vector<std::uint8_t> pending;
+  std::string writeFailure;  // "Error writing " + the folder file + "."
 };
 
 // Each operation returns false after a failure: the new file is then gone,

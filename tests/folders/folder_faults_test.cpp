@@ -124,6 +124,52 @@ TEST_F(FolderFaults, ADiskThatFillsUpAfterTheFirstFolderLeavesFolderCfgAsItWas) 
   }
 }
 
+// Many areas, written in several blocks: a disk that fills up in any of
+// them, or just before the last byte, still leaves Folder.Cfg as it was.
+TEST_F(FolderFaults, ADiskThatFillsUpInALaterBlockLeavesFolderCfgAsItWas) {
+  constexpr std::size_t kAreas = 1500;  // 183,000 bytes of folders
+  Bytes areas;
+  for (std::size_t i = 0; i < kAreas; ++i) areas.Append(RaGeneral());
+  Put("RA/Messages.RA", areas);
+  folders::SavePreservedFolders(setup);
+  const std::size_t total = (kAreas + 2) * 122;
+  const std::size_t block = 65536 / 122 * 122;
+  for (std::size_t limit : {block - 1, block, block + 1, 2 * block + 60, total - 1}) {
+    status.lines.clear();
+    {
+      FileSizeLimit sizeLimit(limit);
+      folders::ConvertRemoteAccess(setup, status);
+    }
+    EXPECT_EQ(status.lines, (std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!",
+                                                      "failure: Error writing C:\\IM\\Folder.Cfg."}))
+        << limit;
+    EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str()) << limit;
+    EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"}) << limit;
+    EXPECT_EQ(WorkFile(), PreservedFolders().Str()) << limit;
+  }
+  status.lines.clear();
+  folders::ConvertRemoteAccess(setup, status);  // with room for all of it
+  EXPECT_EQ(status.lines, std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!"});
+  EXPECT_EQ(FolderCfg().size(), total);
+}
+
+// Start-up with more preserved folders than one block: a disk that fills
+// up in a later block stops it too, with no part of a work file left.
+TEST_F(FolderFaults, AStartUpThatCannotSaveALaterBlockStops) {
+  Bytes cfg;
+  for (int i = 0; i < 1200; ++i) cfg.Append(foldertest::PreservedA());
+  Put("IM/Folder.Cfg", cfg);
+  testsupport::Ending e;
+  {
+    FileSizeLimit limit(65536 + 10);
+    e = testsupport::RunUntilHalt([&] { folders::SavePreservedFolders(setup); });
+  }
+  EXPECT_TRUE(e.halted);
+  EXPECT_EQ(e.code, 101) << e.errors;
+  EXPECT_FALSE(WorkFileExists());
+  EXPECT_EQ(FolderCfg(), cfg.Str());
+}
+
 // The work file changed by someone else between start-up and a BBS
 // conversion. One that can still be read gives its folders back; one that
 // is there but cannot be read is a failure, never a Folder.Cfg without the

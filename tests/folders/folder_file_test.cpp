@@ -23,6 +23,29 @@ TEST_F(SavePreservedFolders, CopiesThePreservedFoldersInOrderByteForByte) {
   EXPECT_EQ(FolderCfg(), cfg.Str());
 }
 
+// Thousands of folders, more than one block of writes each way: start-up's
+// work file and the converted Folder.Cfg hold every folder, in order.
+TEST_F(SavePreservedFolders, ManyFoldersGoThroughTheWorkFileWhole) {
+  Bytes cfg, preserved, areas, converted;
+  for (int i = 0; i < 1300; ++i) {
+    Bytes own = Folder("Own " + std::to_string(i), static_cast<std::uint16_t>(i), 0x00000004, 1, "C:\\OWN\\");
+    cfg.Append(own);
+    preserved.Append(own);
+    if (i % 3 == 0) cfg.Append(Folder("Old Area", 1, 0x90000006));
+  }
+  for (int i = 1; i <= 1100; ++i) {
+    areas.Append(Bytes(224).P(4, "Area " + std::to_string(i)).U8(45, 1).U8(46, 2));
+    converted.Append(Folder("Area " + std::to_string(i), static_cast<std::uint16_t>(i), 0x98000006));
+  }
+  Put("IM/Folder.Cfg", cfg);
+  Put("RA/Messages.RA", areas);
+  folders::SavePreservedFolders(setup);
+  EXPECT_EQ(WorkFile(), preserved.Str());
+  folders::ConvertRemoteAccess(setup, status);
+  EXPECT_EQ(status.lines, std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!"});
+  EXPECT_EQ(FolderCfg(), Join({converted, preserved}).Str());
+}
+
 TEST_F(SavePreservedFolders, OnlyReplacedFoldersGiveAnEmptyWorkFile) {
   Put("IM/Folder.Cfg", Join({Folder("A", 1, 0x90000006), Folder("B", 2, 0x10000004)}));
   folders::SavePreservedFolders(setup);
