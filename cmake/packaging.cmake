@@ -1,6 +1,7 @@
 # The Debian package: `cpack -G DEB` in a build folder writes
 # sidecar_<version>_<arch>.deb, holding what `cmake --install` lays out,
-# placed under /usr.
+# placed under /usr. The `portable` preset's build gives the tarball of
+# static programs instead (`cpack --preset portable`).
 
 set(CPACK_PACKAGE_NAME "sidecar")
 set(CPACK_PACKAGE_VENDOR "Sidecar")
@@ -14,22 +15,28 @@ quillbox turns BBS and tosser message areas into the mailer's folders,\n\
 scrivane exports the mailer's configuration as text, callmark records the\n\
 last caller, grabwise tests a file request and dialnix sends a command to\n\
 a modem.")
-set(CPACK_PACKAGE_CONTACT "Sidecar developers <sidecar@localhost>")
-set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_PACKAGE_CONTACT "${SIDECAR_MAINTAINER}")
 set(CPACK_STRIP_FILES ON)
-set(CPACK_GENERATOR "DEB")
+# The tarball unpacks to one folder holding bin/ and share/, to be used
+# where it lies; the package places the same under /usr.
+if(SIDECAR_STATIC)
+  set(CPACK_GENERATOR "TGZ")
+  set(CPACK_PACKAGE_FILE_NAME "sidecar-${PROJECT_VERSION}-${CMAKE_SYSTEM_PROCESSOR}-static")
+else()
+  set(CPACK_GENERATOR "DEB")
+  set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+endif()
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 
 set(CPACK_DEBIAN_PACKAGE_NAME "sidecar")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
-# Four programs are fully static; dialnix keeps the C library dynamic for its
-# host-name lookups, and dpkg-shlibdeps finds that dependency. Quillbox's
-# static curses library still reads the terminal descriptions at run time:
-# ncurses-base holds the common ones, ncurses-term the rest.
+# Every dependency comes from dpkg-shlibdeps: the C library and, for
+# Quillbox, ncursesw and tinfo, all Debian's own shared libraries.
+# ncurses-term holds the terminal descriptions beyond the common ones.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "ncurses-base")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ncurses-term")
 
 include(CPack)
