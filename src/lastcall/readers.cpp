@@ -38,12 +38,30 @@ void FillSuper(std::span<const std::uint8_t> r, CallState& s) {
   SuperNumbers(CallerText(r, 102), s.Record.DetailB, s.Record.DetailC);
 }
 
-void FillTelegard(std::span<const std::uint8_t> r, CallState& s) {
-  SetLeftAligned(s.Record.CallerName, CallerText(r, 4));
-  SetRightAligned(s.Record.CallerLocation, CallerText(r, 43));
+// Telegard's LastOn.Dat holds 10 records, so its size tells the layout:
+// 720 bytes are 72-byte records (1.7a to 2.4k), 820 bytes 82-byte ones
+// (later builds, with the call time behind the city); any other size is
+// read with the 74-byte layout. All three start with the caller number.
+struct TelegardLayout {
+  std::uint32_t recordSize;
+  std::size_t nameAt, cityAt, userAt;  // userAt: the word taken as DetailB
+};
+constexpr TelegardLayout kTelegard74{74, 4, 43, 41};
+constexpr TelegardLayout kTelegard72{72, 2, 41, 39};
+constexpr TelegardLayout kTelegard82{82, 2, 41, 39};
+
+const TelegardLayout& TelegardLayoutFor(std::uint64_t fileBytes) {
+  if (fileBytes == 10 * 72) return kTelegard72;
+  if (fileBytes == 10 * 82) return kTelegard82;
+  return kTelegard74;
+}
+
+void FillTelegard(const TelegardLayout& layout, std::span<const std::uint8_t> r, CallState& s) {
+  SetLeftAligned(s.Record.CallerName, CallerText(r, layout.nameAt));
+  SetRightAligned(s.Record.CallerLocation, CallerText(r, layout.cityAt));
   s.Record.Line = static_cast<std::uint16_t>(s.NodeNumber);
   s.Record.DetailA = WordAt(r, 0);
-  s.Record.DetailB = WordAt(r, 41);
+  s.Record.DetailB = WordAt(r, layout.userAt);
   s.Record.DetailC = 0;
 }
 
@@ -56,7 +74,7 @@ void FillWildCat(std::span<const std::uint8_t> r, CallState& s) {
   s.Record.DetailC = 0;
 }
 
-enum class Pick { LastOfNode, Last, First };
+enum class Pick { LastOfNode, Last };
 
 // The backward scan reads this much at a time: the size of a read buffer.
 constexpr std::uint64_t kScanBlock = 128 * 1024;
@@ -74,7 +92,6 @@ struct CallerFile {
 constexpr CallerFile kRemoteAccess{"Remote Access", "RA", "LastCall.BBS", 118, Pick::LastOfNode, FillRemoteAccess};
 constexpr CallerFile kSbbs{"SuperBBS", "SBBS", "Callers.BBS", 154, Pick::Last, FillSbbs};
 constexpr CallerFile kSuper{"SuperBBS", "SBBS", "Callers.BBS", 154, Pick::Last, FillSuper};
-constexpr CallerFile kTelegard{"Telegard", "TG", "LastOn.Dat", 74, Pick::First, FillTelegard};
 
 void ReadCallerFile(const CallerFile& source, CallState& state) {
   state.BbsName = source.bbsName;
@@ -88,10 +105,9 @@ void ReadCallerFile(const CallerFile& source, CallState& state) {
   // are not read. A file without one still gets its first read, which is
   // a read past its end. Records are looked at in the read buffer.
   std::vector<std::uint8_t> kept;
-  const std::uint64_t records = source.pick == Pick::First ? 0 : platform::FileSize(file);
-  if (source.pick == Pick::First || records == 0) {
-    std::span<const std::uint8_t> first = platform::ReadRecordView(file);
-    if (source.pick == Pick::First) kept.assign(first.begin(), first.end());
+  const std::uint64_t records = platform::FileSize(file);
+  if (records == 0) {
+    platform::ReadRecordView(file);
   } else if (source.pick == Pick::Last) {
     // The last record is found from the size alone.
     platform::Seek(file, records - 1);
@@ -154,7 +170,21 @@ void SuperNumbers(std::string_view text, std::uint16_t& detailB, std::uint16_t& 
 void ReadRemoteAccessCaller(CallState& state) { ReadCallerFile(kRemoteAccess, state); }
 void ReadSbbsCaller(CallState& state) { ReadCallerFile(kSbbs, state); }
 void ReadSuperCaller(CallState& state) { ReadCallerFile(kSuper, state); }
-void ReadTelegardCaller(CallState& state) { ReadCallerFile(kTelegard, state); }
+// The first record of LastOn.Dat, in the layout its size names. The read
+// is always made: a file shorter than one record is a read past its end.
+void ReadTelegardCaller(CallState& state) {
+  state.BbsName = "Telegard";
+  ShowBanner(state);
+  std::string dir = frame::AddBackslash(platform::GetEnv("TG"));
+  platform::DosFile file;
+  if (platform::Reset(file, dir + "LastOn.Dat", 1) != platform::kOk) frame::FatalNotFound(dir, "LastOn.Dat");
+  const TelegardLayout& layout = TelegardLayoutFor(platform::FileSize(file));
+  std::vector<std::uint8_t> record(layout.recordSize);
+  platform::Read(file, record);
+  state.CallerStamp = platform::FileStamp(file);
+  platform::Close(file);
+  FillTelegard(layout, record, state);
+}
 
 void ReadWildCatCaller(CallState& state) {
   state.BbsName = "WildCat!";

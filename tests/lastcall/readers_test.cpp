@@ -164,6 +164,46 @@ TEST(Readers, TelegardTakesTheFirstRecordAndTheNodeAsLine) {
   EXPECT_EQ(ReadFile(s.Sys("LastCall.002")), LastCallBytes("Tess First", "Leeds", 2, 31, detailB, 0, 740154622).Str());
 }
 
+// LastOn.Dat's size tells its layout: ten 72-byte records (720 bytes) or
+// ten 82-byte ones (820) put the name at 2, the user number at 39 and the
+// city at 41; any other size is read as 74-byte records (name at 4, word
+// at 41, city at 43). The caller number at 0 is DetailA in all three.
+TEST(Readers, TelegardLayoutFollowsTheFileSize) {
+  const std::string longName = "Theodora Abernathy-Featherstonehaug";  // 35 characters
+  struct Case {
+    std::size_t size;
+    int layout;  // 72, 82 or 74: where the first record's fields are written
+    std::string name;
+    int exit;
+  } cases[] = {
+      {720, 72, "Tess First", 0}, {820, 82, "Tess First", 0}, {720, 72, longName + "X", 0},
+      {740, 74, "Tess First", 0}, {74, 74, "Tess First", 0},  {719, 74, "Tess First", 0},
+      {721, 74, "Tess First", 0}, {819, 74, "Tess First", 0}, {1440, 74, "Tess First", 0},
+      {0, 74, "", 100},           {50, 74, "", 100},          {73, 74, "", 100},
+  };
+  for (const Case& c : cases) {
+    CallmarkSystem s;
+    Bytes first(static_cast<std::size_t>(c.layout), 0);
+    first.U16(0, 31);
+    if (c.layout == 74)
+      first.P(4, c.name).U16(41, 9).P(43, "Leeds");
+    else
+      first.P(2, c.name).U16(39, 9).P(41, "Leeds");
+    if (c.layout == 82) first.P(72, "06/15/93");
+    Bytes file = first;
+    file.Fill(first.size(), c.size > first.size() ? c.size - first.size() : 0, 0xFF);  // callers -1: unused
+    file.data.resize(c.size);
+    WriteFile(s.root / "TG/LastOn.Dat", file);
+    SetModified(s.root / "TG/LastOn.Dat", kCallerTime);
+    const std::string what = std::to_string(c.size) + " bytes";
+    EXPECT_EQ(s.Run({"#2", "TG"}), c.exit) << what;
+    if (c.exit == 0)
+      EXPECT_EQ(ReadFile(s.Sys("LastCall.002")), LastCallBytes(c.name, "Leeds", 2, 31, 9, 0, 740154622).Str()) << what;
+    else
+      EXPECT_EQ(ReadFile(s.Sys("LastCall.002")), std::string(84, '\xEE')) << what;
+  }
+}
+
 Bytes NodeInfo(int count) {
   Bytes all;
   for (int n = 0; n < count; ++n) {

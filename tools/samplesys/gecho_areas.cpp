@@ -16,8 +16,8 @@ namespace {
 constexpr std::size_t kHeaderSize = 32;
 constexpr std::size_t kRecordSize = 256;
 
-// Option bits: 0x0004 passive and 0x0010 removed (no folder), 0x0400 a
-// board of the message base (no directory).
+// Option bits: 0x0004 passive and 0x0010 removed (no folder), 0x0400 an
+// area kept as *.MSG files in its directory.
 struct Area {
   std::string_view name, directory;
   std::uint16_t board, options;
@@ -26,10 +26,10 @@ struct Area {
 
 constexpr Area kAreas[] = {
     {"NETMAIL", "C:\\IM\\NETMAIL\\", 0, 0x0000, 0, 0, 1},
-    {"INTERMAIL", "", 10, 0x0400, 1, 0, 0},
+    {"INTERMAIL", "C:\\IM\\MSG\\INTERMAIL\\", 10, 0x0400, 1, 0, 0},
     {"SWE_SYSOP", "", 11, 0x0401, 1, 1, 0},
     {"R20_FIDONEWS", "", 12, 0x0404, 1, 0, 0},
-    {"LOCAL_NEWS", "", 13, 0x0400, 1, 0, 2},
+    {"LOCAL_NEWS", "C:\\IM\\MSG\\LOCAL\\", 13, 0x0400, 1, 0, 2},
     {"JAM_TEST", "C:\\IM\\JAM\\TEST\\", 0, 0x0000, 2, 2, 0},
     {"OLD_ECHO", "", 14, 0x0410, 1, 0, 0},
 };
