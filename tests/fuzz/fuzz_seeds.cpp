@@ -59,6 +59,22 @@ void Seeds(const std::string& target, const std::vector<Bytes>& inputs) {
   }
 }
 
+// A Telegard LastOn.Dat of ten records in the layout its size names (72
+// or 82 bytes): the latest caller first, the other nine unused (-1).
+Bytes TelegardFile(std::size_t recordSize) {
+  Bytes first(recordSize, '\0');
+  auto text = [&](std::size_t at, const Bytes& t) {
+    first[at] = static_cast<char>(t.size());
+    first.replace(at + 1, t.size(), t);
+  };
+  first[0] = 7;  // caller number 7
+  text(2, "Tess First");
+  first[39] = 3;  // user number 3
+  text(41, "Leeds");
+  if (recordSize == 82) text(72, "06/15/93");
+  return first + Bytes(9 * recordSize, '\xFF');
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,7 +101,8 @@ int main(int argc, char** argv) {
   // Node 1 is 17 in the second byte.
   Seeds("callers", {Prefix({0, 17, 0}, File("RA/LastCall.BBS")), Prefix({0, 18, 1}, File("RA/LastCall.BBS")),
                     Prefix({1, 17, 1}, File("SBBS/Callers.BBS")), Prefix({2, 17, 0}, File("SBBS/Callers.BBS")),
-                    Prefix({3, 17, 0}, File("TG/LastOn.Dat")),
+                    Prefix({3, 17, 0}, File("TG/LastOn.Dat")), Prefix({3, 17, 0}, TelegardFile(72)),
+                    Prefix({3, 17, 1}, TelegardFile(82)),
                     Prefix({4, 17, 1}, Joined({File("WC/MakeWild.Dat"), File("WC/NodeInfo.Dat")}))});
   const Bytes requestCfg = File("IM/SYSTEM/Request.Cfg"), dirs = File("IM/SYSTEM/REQDIRS.LST"),
               aliases = File("IM/SYSTEM/ALIAS.LST");
