@@ -18,7 +18,8 @@ constexpr frame::ProgramSummary kSummary = {
                    "  NO_COLOR            no colours\n",
     .exitCodes = "  0     the command was sent (whatever the modem answered), or the usage\n"
                  "  1     no driver: the line could not be opened or is in use\n"
-                 "  3, 5, 101   the log file could not be created or written\n",
+                 "  3, 5, 101   the log file could not be created or written\n"
+                 "  130, 143    stopped by SIGINT or SIGTERM (the line is given back)\n",
 };
 
 }  // namespace

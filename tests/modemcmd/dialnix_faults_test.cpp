@@ -74,9 +74,10 @@ TEST_F(DialnixFaults, ALogNobodyMayWriteStopsAfterTheCommandAndKeepsWhatItHeld) 
   }
 }
 
-// The disk fills up while the answer is logged: the whole answer is still
-// shown, and the run ends with error 101 rather than exit code 0 and a log
-// cut short without a word.
+// The disk fills up while the answer is logged: each character goes to the
+// log as it is shown, so the run ends with error 101 at the first one the
+// disk refuses, rather than with exit code 0 and a log cut short without a
+// word.
 TEST_F(DialnixFaults, ADiskThatFillsUpWhileTheAnswerIsLoggedEndsWithError101) {
   testing::RunResult r;
   {
@@ -86,7 +87,7 @@ TEST_F(DialnixFaults, ADiskThatFillsUpWhileTheAnswerIsLoggedEndsWithError101) {
   EXPECT_EQ(r.code, 101) << r.errors;
   EXPECT_TRUE(r.errors.starts_with("Runtime error 101")) << r.errors;
   EXPECT_EQ(sent, "ATI4\r");
-  EXPECT_NE(r.screen.find(testing::Processing("ATI4") + answer), std::string::npos) << r.screen;
+  EXPECT_TRUE(r.screen.ends_with(testing::Processing("ATI4") + answer.substr(0, 5))) << r.screen;
   EXPECT_EQ(testsupport::ReadFile(dir / "MODEM.LOG"), answer.substr(0, 4));
 }
 

@@ -390,3 +390,47 @@ TEST_F(HostDriverTest, TcpLineNobodyListensOnIsRefused) {
 
 }  // namespace
 }  // namespace platform::fossil
+
+namespace platform::fossil {
+namespace {
+
+TEST(FossilLineName, ValueGivesDeviceAndRateOrHostAndPort) {
+  struct Case {
+    const char* value;
+    bool tcp;
+    const char* device;
+    speed_t locked;
+    const char* host;
+    const char* port;
+    const char* error;
+  } cases[] = {
+      {"/dev/ttyUSB0", false, "/dev/ttyUSB0", 0, "", "", ""},
+      {"/dev/ttyUSB0@115200", false, "/dev/ttyUSB0", B115200, "", "", ""},
+      {"/dev/ttyS1@2400", false, "/dev/ttyS1", B2400, "", "", ""},
+      {"/dev/a@b@9600", false, "/dev/a@b", B9600, "", "", ""},
+      {"/dev/ttyUSB0@fast", false, "/dev/ttyUSB0@fast", 0, "", "", ""},
+      {"/dev/ttyUSB0@", false, "/dev/ttyUSB0@", 0, "", "", ""},
+      {"/dev/ttyUSB0@12345", false, "/dev/ttyUSB0", 0, "", "", "the rate 12345 is not one the host can set"},
+      {"/dev/x@9999999999", false, "/dev/x", 0, "", "", "the rate 9999999999 is not one the host can set"},
+      {"tcp:localhost:2323", true, "", 0, "localhost", "2323", ""},
+      {"tcp:[::1]:23", true, "", 0, "::1", "23", ""},
+      {"tcp:::1:23", true, "", 0, "::1", "23", ""},
+      {"tcp:modems.example.net:telnet", true, "", 0, "modems.example.net", "telnet", ""},
+      {"tcp:localhost", true, "", 0, "", "", "not of the form tcp:HOST:PORT"},
+      {"tcp::23", true, "", 0, "", "", "not of the form tcp:HOST:PORT"},
+      {"tcp:host:", true, "", 0, "", "", "not of the form tcp:HOST:PORT"},
+      {"TCP:host:23", false, "TCP:host:23", 0, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    LineAddress a = ParseLineName(c.value);
+    EXPECT_EQ(a.tcp, c.tcp) << c.value;
+    EXPECT_EQ(a.device, c.device) << c.value;
+    EXPECT_EQ(a.lockedSpeed, c.locked) << c.value;
+    EXPECT_EQ(a.host, c.host) << c.value;
+    EXPECT_EQ(a.port, c.port) << c.value;
+    EXPECT_EQ(a.error, c.error) << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace platform::fossil

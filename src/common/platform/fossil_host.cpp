@@ -5,6 +5,7 @@
 #include "platform/cp437.h"
 #include "platform/fossil.h"
 #include "platform/fossil_line.h"
+#include "platform/fossil_stop.h"
 #include "platform/program.h"
 
 namespace platform::fossil {
@@ -54,9 +55,13 @@ void Initialise(Registers& regs) {
   if (!OpenLine(name, line, why)) {
     ErrorLine("FOSSIL port " + std::to_string(port) + ": line " + Utf8ToCp437(name) + " (" + LineOriginOf(port) +
               "): " + Utf8ToCp437(why));
+    if (Table().lines.empty()) ReleaseStop();
     return;  // AX keeps 04xxh: no signature
   }
   Table().lines.emplace(port, std::move(line));
+  // While a line is held, a stop signal ends the waits instead of the
+  // process, so that the program can release it.
+  CatchStop();
   regs.AX = kSignature;
   regs.BX = kRevisionAndTop;
 }
@@ -81,7 +86,11 @@ void HostDriver(Registers& regs) {
       regs.AX = StatusOf(*line);
       break;
     case kTransmit: {
+      bool wasStuck = line->stuck;
       bool sent = SendByte(*line, AL(regs));
+      if (line->stuck && !wasStuck)
+        ErrorLine("FOSSIL port " + std::to_string(regs.DX) + ": line " + Utf8ToCp437(LineNameOf(regs.DX)) +
+                  " takes no output; nothing more is sent to it");
       std::uint16_t status = StatusOf(*line);
       if (!sent) status |= kTimeout << 8;
       regs.AX = status;
@@ -99,6 +108,7 @@ void HostDriver(Registers& regs) {
     case kDeinitialise:
       CloseLine(*line);
       Table().lines.erase(regs.DX);
+      if (Table().lines.empty()) ReleaseStop();
       break;
     default:
       break;  // functions this driver does not offer leave the registers alone
@@ -108,6 +118,7 @@ void HostDriver(Registers& regs) {
 void CloseAllLines() {
   for (auto& [port, line] : Table().lines) DropLine(line);
   Table().lines.clear();
+  ReleaseStop();
 }
 
 }  // namespace platform::fossil

@@ -1,6 +1,8 @@
 // Naming, sending to and receiving from the line behind a FOSSIL port.
 #include "platform/fossil_line.h"
 
+#include "platform/fossil_stop.h"
+
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -8,13 +10,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <string_view>
 
 namespace platform::fossil {
 namespace {
 
-// A line that takes nothing for this long is treated as stuck.
-constexpr int kSendWaitMs = 10000;
+int g_sendWaitMs = kSendWaitMs;
 
 std::string VariableOf(std::uint16_t port) { return "FOSSIL_COM" + std::to_string(port + 1U); }
 
@@ -40,27 +42,45 @@ std::string LineOriginOf(std::uint16_t port) {
 
 bool OpenLine(const std::string& name, Line& line, std::string& why) {
   line = Line{};
-  constexpr std::string_view kTcp = "tcp:";
-  if (name.compare(0, kTcp.size(), kTcp) == 0) return OpenTcp(name.substr(kTcp.size()), line, why);
-  return OpenTerminal(name, line, why);
+  LineAddress address = ParseLineName(name);
+  if (!address.error.empty()) {
+    why = address.error;
+    return false;
+  }
+  return address.tcp ? OpenTcp(address, line, why) : OpenTerminal(address, line, why);
 }
 
+void SetSendWaitForTest(int milliseconds) { g_sendWaitMs = milliseconds > 0 ? milliseconds : kSendWaitMs; }
+
 bool SendByte(Line& line, std::uint8_t byte) {
-  if (line.fd < 0 || line.gone) return false;
+  if (line.fd < 0 || line.gone || line.stuck) return false;
+  // One wait for the whole line, not one per byte: a line that took
+  // nothing for that long is not waited for again.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  long long until = now.tv_sec * 1000LL + now.tv_nsec / 1000000 + g_sendWaitMs;
   for (;;) {
+    if (StopSignal() != 0) return false;
     ssize_t n = line.tcp ? ::send(line.fd, &byte, 1, MSG_NOSIGNAL) : ::write(line.fd, &byte, 1);
     if (n == 1) return true;
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && WouldBlock(errno)) {
-      pollfd p{line.fd, POLLOUT, 0};
-      int ready = ::poll(&p, 1, kSendWaitMs);
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready == 0) return false;
-      if (ready > 0 && (p.revents & POLLOUT) != 0) continue;
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      long long left = until - (now.tv_sec * 1000LL + now.tv_nsec / 1000000);
+      if (left <= 0) {
+        line.stuck = true;
+        return false;
+      }
+      pollfd p[2] = {{line.fd, POLLOUT, 0}, {StopDescriptor(), POLLIN, 0}};
+      int ready = ::poll(p, 2, static_cast<int>(left));
+      if (ready < 0 && errno != EINTR) break;
+      if (ready > 0 && (p[0].revents & (POLLERR | POLLNVAL)) != 0) break;
+      continue;  // room, a stop, a signal or the end of the wait: looked at above
     }
-    line.gone = true;
-    return false;
+    break;
   }
+  line.gone = true;
+  return false;
 }
 
 void TakeReceived(Line& line) {
@@ -96,9 +116,9 @@ bool DataWaiting(const Line& line) { return line.head < line.received.size(); }
 
 bool WaitForByte(Line& line) {
   TakeReceived(line);
-  while (!DataWaiting(line) && !line.gone && line.fd >= 0) {
-    pollfd p{line.fd, POLLIN, 0};
-    int ready = ::poll(&p, 1, -1);
+  while (!DataWaiting(line) && !line.gone && line.fd >= 0 && StopSignal() == 0) {
+    pollfd p[2] = {{line.fd, POLLIN, 0}, {StopDescriptor(), POLLIN, 0}};
+    int ready = ::poll(p, 2, -1);
     if (ready < 0 && errno != EINTR) {
       line.gone = true;
       break;
@@ -122,12 +142,27 @@ bool CarrierDetected(const Line& line) {
 }
 
 void CloseLine(Line& line) {
-  if (line.fd >= 0 && line.haveSaved && !line.gone) ::tcsetattr(line.fd, TCSADRAIN, &line.saved);
+  if (line.fd >= 0 && line.haveSaved && !line.gone) {
+    termios t = line.saved;
+    t.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+    // A stuck line would hold the release for ever waiting to drain, and a
+    // stop ends the drain.
+    if (line.stuck || ::tcsetattr(line.fd, TCSADRAIN, &t) != 0) ::tcsetattr(line.fd, TCSANOW, &t);
+  }
   DropLine(line);
 }
 
 void DropLine(Line& line) {
   if (line.fd < 0) return;
+  if (!line.tcp && !line.gone) {
+    // What a stuck line could not send would hold the close.
+    if (line.stuck) ::tcflush(line.fd, TCOFLUSH);
+    termios t{};
+    if (::tcgetattr(line.fd, &t) == 0 && (t.c_cflag & HUPCL) != 0) {
+      t.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+      ::tcsetattr(line.fd, TCSANOW, &t);
+    }
+  }
   // Exclusive mode outlives this descriptor while another one is open.
   if (!line.tcp) ::ioctl(line.fd, TIOCNXCL);
   ::close(line.fd);  // the flock goes with it

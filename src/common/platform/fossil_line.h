@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform::fossil {
 
@@ -14,6 +15,7 @@ struct Line {
   int fd = -1;
   bool tcp = false;
   bool gone = false;             // hung up, unplugged or closed by the far end
+  bool stuck = false;            // took no byte for the send wait: nothing more is sent
   bool haveSaved = false;        // the settings found at opening, put back on release
   termios saved{};
   speed_t lockedSpeed = 0;       // "@rate": function 00h leaves the rate alone
@@ -30,14 +32,26 @@ inline constexpr std::size_t kReceiveBufferSize = 64 * 1024;
 std::string LineNameOf(std::uint16_t port);
 std::string LineOriginOf(std::uint16_t port);
 
+// What a line name (a FOSSIL_COMn value) stands for: a device path with
+// an optional "@rate", or "tcp:HOST:PORT" (HOST may be an IPv6 address in
+// brackets).
+struct LineAddress {
+  bool tcp = false;
+  std::string device;       // without "@rate"
+  speed_t lockedSpeed = 0;  // the "@rate"; 0 when there is none
+  std::string host;         // tcp, brackets taken off
+  std::string port;
+  std::string error;        // why the name cannot be used; empty when it can
+};
+LineAddress ParseLineName(std::string_view name);
+
 // Opens the line named `name` for exclusive use. False, with the reason in
 // `why`, when it cannot be had.
 bool OpenLine(const std::string& name, Line& line, std::string& why);
 
-// The two kinds of line: a device path with an optional "@rate", and the
-// part of "tcp:HOST:PORT" after "tcp:".
-bool OpenTerminal(const std::string& device, Line& line, std::string& why);
-bool OpenTcp(const std::string& address, Line& line, std::string& why);
+// The two kinds of line, from a parsed name.
+bool OpenTerminal(const LineAddress& address, Line& line, std::string& why);
+bool OpenTcp(const LineAddress& address, Line& line, std::string& why);
 
 // Raw mode with the rate and framing of a FOSSIL parameter byte (rate code
 // in bits 7-5, parity in 4-3, stop bits in 2, data bits in 1-0).
@@ -48,23 +62,32 @@ termios SettingsFor(const termios& found, std::uint8_t parameters, speed_t locke
 // The termios rate for a rate code (0 gives 19200).
 speed_t SpeedOfRateCode(unsigned code);
 
+// How long a line may take no byte before it counts as stuck.
+inline constexpr int kSendWaitMs = 10000;
+// Tests: a shorter wait, or back to the usual one (0).
+void SetSendWaitForTest(int milliseconds);
+
 // Sends one byte, waiting while the host cannot take it. False when the
-// line is gone or stays blocked.
+// line is gone, is stuck or becomes so (one wait per line: a stuck line
+// takes nothing more until it is released), or a stop came.
 bool SendByte(Line& line, std::uint8_t byte);
 
 // Takes in what has arrived, without waiting. Notices a vanished line.
 void TakeReceived(Line& line);
 bool DataWaiting(const Line& line);
-// Waits until a byte has arrived or the line is gone; true when one is there.
+// Waits until a byte has arrived, the line is gone or a stop came; true
+// when a byte is there.
 bool WaitForByte(Line& line);
 std::uint8_t NextByte(Line& line);
 
 bool CarrierDetected(const Line& line);
 
 // Puts back the settings found at opening, gives up exclusive use, closes.
+// DTR stays as it is, as a FOSSIL driver leaves it: hang-up on close is
+// cleared first.
 void CloseLine(Line& line);
 // At the end of the process: gives up exclusive use and closes, leaving the
-// line's settings as the program left them.
+// line's settings as the program left them (hang-up on close cleared).
 void DropLine(Line& line);
 
 }  // namespace platform::fossil

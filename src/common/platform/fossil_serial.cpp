@@ -6,60 +6,14 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string_view>
 
 #include "platform/fossil_line.h"
 
 namespace platform::fossil {
 namespace {
 
-struct RateEntry {
-  unsigned long rate;
-  speed_t speed;
-};
-
-constexpr RateEntry kRates[] = {
-    {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
-    {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
-    {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
-#ifdef B57600
-    {57600, B57600},
-#endif
-#ifdef B115200
-    {115200, B115200},
-#endif
-#ifdef B230400
-    {230400, B230400},
-#endif
-#ifdef B460800
-    {460800, B460800},
-#endif
-#ifdef B921600
-    {921600, B921600},
-#endif
-};
-
 // FOSSIL rate codes 0..7 of function 00h.
 constexpr speed_t kRateCodes[8] = {B19200, B38400, B300, B600, B1200, B2400, B4800, B9600};
-
-bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-bool SpeedOfRate(std::string_view digits, speed_t& speed) {
-  if (digits.size() > 9) return false;
-  unsigned long rate = 0;
-  for (char c : digits) rate = rate * 10 + static_cast<unsigned long>(c - '0');
-  for (const RateEntry& e : kRates)
-    if (e.rate == rate) {
-      speed = e.speed;
-      return true;
-    }
-  return false;
-}
 
 std::string Failed(int fd, std::string why) {
   if (fd >= 0) ::close(fd);
@@ -70,16 +24,9 @@ std::string Failed(int fd, std::string why) {
 
 speed_t SpeedOfRateCode(unsigned code) { return kRateCodes[code & 7]; }
 
-bool OpenTerminal(const std::string& name, Line& line, std::string& why) {
-  std::string device = name;
-  std::size_t at = name.rfind('@');
-  if (at != std::string::npos && AllDigits(std::string_view(name).substr(at + 1))) {
-    device = name.substr(0, at);
-    if (!SpeedOfRate(std::string_view(name).substr(at + 1), line.lockedSpeed)) {
-      why = "the rate " + name.substr(at + 1) + " is not one the host can set";
-      return false;
-    }
-  }
+bool OpenTerminal(const LineAddress& address, Line& line, std::string& why) {
+  const std::string& device = address.device;
+  line.lockedSpeed = address.lockedSpeed;
 
   // Non-blocking, so that opening does not wait for a carrier.
   int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

@@ -37,15 +37,9 @@ int ConnectWithin(int fd, const sockaddr* address, socklen_t length) {
 
 }  // namespace
 
-bool OpenTcp(const std::string& address, Line& line, std::string& why) {
-  std::size_t colon = address.rfind(':');
-  if (colon == std::string::npos || colon == 0 || colon + 1 == address.size()) {
-    why = "not of the form tcp:HOST:PORT";
-    return false;
-  }
-  std::string host = address.substr(0, colon);
-  std::string port = address.substr(colon + 1);
-  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+bool OpenTcp(const LineAddress& address, Line& line, std::string& why) {
+  const std::string& host = address.host;
+  const std::string& port = address.port;
 
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
