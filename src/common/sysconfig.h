@@ -22,10 +22,12 @@ inline constexpr std::uint32_t kFileRequestAliasListOffset = 1131;
 template <std::size_t N>
 struct ZField {
   std::array<std::uint8_t, N> bytes{};
-  std::string Text() const {
+  std::string Text() const { return std::string(View()); }
+  // The text in place, up to the first zero; valid while the field is.
+  std::string_view View() const {
     std::size_t n = 0;
     while (n < N && bytes[n] != 0) ++n;
-    return std::string(reinterpret_cast<const char*>(bytes.data()), n);
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), n);
   }
 };
 

@@ -11,14 +11,11 @@ void CreateExport(ExportFile& out, std::string_view name) {
   if (err != platform::kOk) platform::RunError(err, "creating " + out.name);
 }
 
-void WriteLine(ExportFile& out, std::string_view line) {
-  int err = platform::TryWriteText(out.text, line);
-  if (err == platform::kOk) err = platform::TryWriteText(out.text, "\r\n");
-  if (err != platform::kOk) AbandonExport(out, err, "writing " + out.name);
-}
+Text& ExportText(ExportFile& out) { return platform::PendingText(out.text); }
 
-void WriteLines(ExportFile& out, const Lines& lines) {
-  for (const std::string& line : lines) WriteLine(out, line);
+void WriteOut(ExportFile& out) {
+  int err = platform::TryWriteFull(out.text);
+  if (err != platform::kOk) AbandonExport(out, err, "writing " + out.name);
 }
 
 void AbandonExport(ExportFile& out, int code, std::string_view detail) {

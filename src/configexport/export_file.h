@@ -18,8 +18,11 @@ struct ExportFile {
 
 // A file that cannot be created ends the run through the error stop.
 void CreateExport(ExportFile& out, std::string_view name);
-void WriteLine(ExportFile& out, std::string_view line);
-void WriteLines(ExportFile& out, const Lines& lines);
+// The export's write buffer: lines are appended to it in place, and
+// WriteOut writes it to the file once it holds 64 KiB. A failing write
+// abandons the export.
+Text& ExportText(ExportFile& out);
+void WriteOut(ExportFile& out);
 // Removes the new file, keeping the previous export, and ends the run
 // through the error stop with `code`.
 [[noreturn]] void AbandonExport(ExportFile& out, int code, std::string_view detail);

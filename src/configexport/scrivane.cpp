@@ -18,14 +18,14 @@ void ScrivaneMain() {
 
   ExportFile out;
   CreateExport(out, interMailDir + "IntrMail.TCF");
-  Lines lines;
-  AppendHeader(lines, frame::LongDateText());
-  AppendMailerSection(lines, config);
-  AppendEditorSection(lines, config);
-  AppendSharedSection(lines, config);
-  AppendTerminalSection(lines, config);
-  AppendPrinterSection(lines, config);
-  WriteLines(out, lines);
+  Text& text = ExportText(out);
+  AppendHeader(text, frame::LongDateText());
+  AppendMailerSection(text, config);
+  AppendEditorSection(text, config);
+  AppendSharedSection(text, config);
+  AppendTerminalSection(text, config);
+  AppendPrinterSection(text, config);
+  WriteOut(out);
 
   const std::string taskDirectory = TaskDirectory(config);
   for (unsigned task = 1; task <= kTaskCount; ++task) ExportMailerTask(out, taskDirectory, task);

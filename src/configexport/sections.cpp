@@ -32,19 +32,21 @@ constexpr std::array<BitName, 9> kAudioNames = {{
     {8, "Errors"},
 }};
 
-void Line(Lines& out, std::string_view name, std::string_view value) {
-  out.push_back(Label(name) + std::string(value));
-}
-
-void Line(Lines& out, std::string_view prefix, unsigned number, std::string_view value) {
-  out.push_back(Label(prefix, number) + std::string(value));
-}
-
 // The title is cut after 25 characters or padded to 25.
-std::string FunctionKeyValue(const sysconfig::FunctionKeyEntry& key) {
-  std::string title = key.Title.Text().substr(0, 25);
-  title.resize(25, ' ');
-  return Number(key.Number) + " " + title + key.Command.Text();
+void AppendFunctionKey(std::string& line, const sysconfig::FunctionKeyEntry& key) {
+  AppendNumber(line, key.Number);
+  line += ' ';
+  std::string_view title = key.Title.View().substr(0, 25);
+  line += title;
+  line.append(25 - title.size(), ' ');
+  line += key.Command.View();
+}
+
+// A number, a blank and a text: the numbered entries of the lists.
+void AppendNumbered(std::string& line, std::uint32_t number, std::string_view text) {
+  AppendNumber(line, number);
+  line += ' ';
+  line += text;
 }
 
 }  // namespace
@@ -52,138 +54,140 @@ std::string FunctionKeyValue(const sysconfig::FunctionKeyEntry& key) {
 std::span<const BitName> LogLevelNames() { return kLogLevelNames; }
 std::span<const BitName> AudioNames() { return kAudioNames; }
 
-void AppendHeader(Lines& out, std::string_view longDate) {
-  out.emplace_back();
-  out.emplace_back("              Text export of InterMail's Configuration files");
-  out.push_back(std::string(26, ' ') + std::string(longDate));
-  out.emplace_back(79, '\xC4');
+void AppendHeader(Text& out, std::string_view longDate) {
+  out += kLineEnd;
+  AppendLine(out, "              Text export of InterMail's Configuration files");
+  out.append(26, ' ');
+  AppendLine(out, longDate);
+  out.append(79, '\xC4');
+  out += kLineEnd;
 }
 
-void AppendMailerSection(Lines& out, const sysconfig::SysConfig& c) {
+void AppendMailerSection(Text& out, const sysconfig::SysConfig& c) {
   AppendHeading(out, "\xBA     {Mailer Configuration}     \xBA");
   AppendBitNames(out, Label("Log Level"), c.LogLevel, kLogLevelNames);
   for (unsigned k = 0; k < c.HiddenDialingPrefix.size(); ++k)
-    Line(out, "Hidden Dialing Prefix ", k, c.HiddenDialingPrefix[k].Text());
-  Line(out, "Dialing Postfix", c.DialingPostfix.Text());
-  Line(out, "Flags", SignedNumber(c.MailerFlags));
-  Line(out, "Reserved Flags", SignedNumber(c.ReservedFlags));
+    NewLine(out, "Hidden Dialing Prefix ", k).text += c.HiddenDialingPrefix[k].View();
+  NewLine(out, "Dialing Postfix").text += c.DialingPostfix.View();
+  AppendSignedNumber(NewLine(out, "Flags").text, c.MailerFlags);
+  AppendSignedNumber(NewLine(out, "Reserved Flags").text, c.ReservedFlags);
   AppendBitNames(out, Label("Audio"), c.Audio, kAudioNames);
-  Line(out, "Seconds before loading BBS", Number(c.SecondsBeforeLoadingBbs));
-  Line(out, "Mail Received Errorlevel", Number(c.MailReceivedErrorlevel));
-  Line(out, "Begin", Time(c.BeginTime));
-  Line(out, "End", Time(c.EndTime));
-  Line(out, "Busy Retries", Number(c.BusyRetries));
-  Line(out, "Resend Retries", Number(c.ResendRetries));
-  Line(out, "Delay between Retries", Number(c.DelayBetweenRetries));
-  Line(out, "File Request Directory List", c.FileRequestDirectoryList.Text());
-  Line(out, "File Request Alias List", c.FileRequestAliasList.Text());
-  Line(out, "Failed File Request Message", c.FailedFileRequestMessage.Text());
-  Line(out, "Allowed Request Types", Number(c.AllowedRequestTypes));
-  Line(out, "Maximum Requested Files", Number(c.MaximumRequestedFiles));
-  Line(out, "Maximum Request Time", Number(c.MaximumRequestTime));
-  Line(out, "Maximum Request Size", Number(c.MaximumRequestSize));
-  Line(out, "Minimum Request Baud", Number(c.MinimumRequestBaud));
-  Line(out, "File Requests Begin", Time(c.FileRequestsBegin));
-  Line(out, "File Requests End", Time(c.FileRequestsEnd));
-  Line(out, "File Requests Days", Number(c.FileRequestsDays));
-  Line(out, "BBS Software", c.BbsSoftware.Text());
-  Line(out, "BBS Banner File", c.BbsBannerFile.Text());
+  AppendNumber(NewLine(out, "Seconds before loading BBS").text, c.SecondsBeforeLoadingBbs);
+  AppendNumber(NewLine(out, "Mail Received Errorlevel").text, c.MailReceivedErrorlevel);
+  AppendTime(NewLine(out, "Begin").text, c.BeginTime);
+  AppendTime(NewLine(out, "End").text, c.EndTime);
+  AppendNumber(NewLine(out, "Busy Retries").text, c.BusyRetries);
+  AppendNumber(NewLine(out, "Resend Retries").text, c.ResendRetries);
+  AppendNumber(NewLine(out, "Delay between Retries").text, c.DelayBetweenRetries);
+  NewLine(out, "File Request Directory List").text += c.FileRequestDirectoryList.View();
+  NewLine(out, "File Request Alias List").text += c.FileRequestAliasList.View();
+  NewLine(out, "Failed File Request Message").text += c.FailedFileRequestMessage.View();
+  AppendNumber(NewLine(out, "Allowed Request Types").text, c.AllowedRequestTypes);
+  AppendNumber(NewLine(out, "Maximum Requested Files").text, c.MaximumRequestedFiles);
+  AppendNumber(NewLine(out, "Maximum Request Time").text, c.MaximumRequestTime);
+  AppendNumber(NewLine(out, "Maximum Request Size").text, c.MaximumRequestSize);
+  AppendNumber(NewLine(out, "Minimum Request Baud").text, c.MinimumRequestBaud);
+  AppendTime(NewLine(out, "File Requests Begin").text, c.FileRequestsBegin);
+  AppendTime(NewLine(out, "File Requests End").text, c.FileRequestsEnd);
+  AppendNumber(NewLine(out, "File Requests Days").text, c.FileRequestsDays);
+  NewLine(out, "BBS Software").text += c.BbsSoftware.View();
+  NewLine(out, "BBS Banner File").text += c.BbsBannerFile.View();
   for (unsigned n = 1; n <= c.FunctionKeys.size(); ++n)
-    Line(out, "Function Key #", n, FunctionKeyValue(c.FunctionKeys[n - 1]));
-  Line(out, "Mailer Colors", ColourList(c.MailerColors));
-  Line(out, "Days to keep history", TwoColumn(c.DaysToKeepHistory));
-  Line(out, "IM Server Password", Masked(c.ImServerPassword.Text()));
-  Line(out, "In Event File Name", c.InEventFileName.Text());
-  Line(out, "MailOnly File Name", c.MailOnlyFileName.Text());
+    AppendFunctionKey(NewLine(out, "Function Key #", n).text, c.FunctionKeys[n - 1]);
+  AppendColourList(NewLine(out, "Mailer Colors").text, c.MailerColors);
+  AppendTwoColumn(NewLine(out, "Days to keep history").text, c.DaysToKeepHistory);
+  AppendMasked(NewLine(out, "IM Server Password").text, c.ImServerPassword.View());
+  NewLine(out, "In Event File Name").text += c.InEventFileName.View();
+  NewLine(out, "MailOnly File Name").text += c.MailOnlyFileName.View();
   for (unsigned n = 1; n <= c.ExternalMailStrings.size(); ++n) {
     const sysconfig::ExternalMailEntry& entry = c.ExternalMailStrings[n - 1];
-    Line(out, "External Mail String #", n, Number(entry.Number) + " " + entry.Text.Text());
+    AppendNumbered(NewLine(out, "External Mail String #", n).text, entry.Number, entry.Text.View());
   }
-  Line(out, "Audio Begin", Time(c.AudioBegin));
-  Line(out, "Audio End", Time(c.AudioEnd));
-  Line(out, "Minimum Undialable Cost", Number(c.MinimumUndialableCost));
-  Line(out, "Modem Type", c.ModemType.Text());
+  AppendTime(NewLine(out, "Audio Begin").text, c.AudioBegin);
+  AppendTime(NewLine(out, "Audio End").text, c.AudioEnd);
+  AppendNumber(NewLine(out, "Minimum Undialable Cost").text, c.MinimumUndialableCost);
+  NewLine(out, "Modem Type").text += c.ModemType.View();
 }
 
-void AppendEditorSection(Lines& out, const sysconfig::SysConfig& c) {
+void AppendEditorSection(Text& out, const sysconfig::SysConfig& c) {
   AppendHeading(out, "\xBA     {Editor Configuration}     \xBA");
-  for (unsigned n = 1; n <= c.MacroKeys.size(); ++n) Line(out, "Macro Key #", n, c.MacroKeys[n - 1].Text());
-  Line(out, "Right Margin", Number(c.RightMargin));
-  Line(out, "Default Message Attributes", Number(c.DefaultMessageAttributes));
-  Line(out, "Editor Flags", SignedNumber(c.EditorFlags));
-  for (unsigned n = 1; n <= c.OriginLines.size(); ++n) Line(out, "Origin Line #", n, c.OriginLines[n - 1].Text());
-  Line(out, "Editor Colors", ColourList(c.EditorColors));
-  Line(out, "Net Behavior", SignedNumber(c.NetBehavior));
-  Line(out, "Message Base Directory", c.MessageBaseDirectory.Text());
+  for (unsigned n = 1; n <= c.MacroKeys.size(); ++n) NewLine(out, "Macro Key #", n).text += c.MacroKeys[n - 1].View();
+  AppendNumber(NewLine(out, "Right Margin").text, c.RightMargin);
+  AppendNumber(NewLine(out, "Default Message Attributes").text, c.DefaultMessageAttributes);
+  AppendSignedNumber(NewLine(out, "Editor Flags").text, c.EditorFlags);
+  for (unsigned n = 1; n <= c.OriginLines.size(); ++n) NewLine(out, "Origin Line #", n).text += c.OriginLines[n - 1].View();
+  AppendColourList(NewLine(out, "Editor Colors").text, c.EditorColors);
+  AppendSignedNumber(NewLine(out, "Net Behavior").text, c.NetBehavior);
+  NewLine(out, "Message Base Directory").text += c.MessageBaseDirectory.View();
 }
 
 // The password checksums are shown as the signed numbers they are stored as.
-void AppendSharedSection(Lines& out, const sysconfig::SysConfig& c) {
+void AppendSharedSection(Text& out, const sysconfig::SysConfig& c) {
   AppendHeading(out, "\xBA     {Shared Configuration}     \xBA");
-  Line(out, "System Directory", c.SystemDirectory.Text());
-  Line(out, "Netmail Directory", c.NetmailDirectory.Text());
-  Line(out, "Swap Path", c.SwapPath.Text());
-  Line(out, "Semaphore Directory", c.SemaphoreDirectory.Text());
-  Line(out, "Secure File Directory", c.SecureFileDirectory.Text());
-  Line(out, "Unsecure File Directory", c.UnsecureFileDirectory.Text());
-  Line(out, "Nodelist Directory", c.NodelistDirectory.Text());
-  Line(out, "Country", Number(c.Country));
-  Line(out, "Flags", SignedNumber(c.SharedFlags));
-  Line(out, "Blackout Timer", Number(c.BlackoutTimer));
+  NewLine(out, "System Directory").text += c.SystemDirectory.View();
+  NewLine(out, "Netmail Directory").text += c.NetmailDirectory.View();
+  NewLine(out, "Swap Path").text += c.SwapPath.View();
+  NewLine(out, "Semaphore Directory").text += c.SemaphoreDirectory.View();
+  NewLine(out, "Secure File Directory").text += c.SecureFileDirectory.View();
+  NewLine(out, "Unsecure File Directory").text += c.UnsecureFileDirectory.View();
+  NewLine(out, "Nodelist Directory").text += c.NodelistDirectory.View();
+  AppendNumber(NewLine(out, "Country").text, c.Country);
+  AppendSignedNumber(NewLine(out, "Flags").text, c.SharedFlags);
+  AppendNumber(NewLine(out, "Blackout Timer").text, c.BlackoutTimer);
   for (unsigned n = 1; n <= c.Users.size(); ++n) {
     const sysconfig::UserEntry& user = c.Users[n - 1];
-    Line(out, "User #", n, user.Name.Text());
-    Line(out, "User Password CRC", SignedNumber(user.PasswordCrc));
-    Line(out, "User Flags", SignedNumber(user.Flags));
+    NewLine(out, "User #", n).text += user.Name.View();
+    AppendSignedNumber(NewLine(out, "User Password CRC").text, user.PasswordCrc);
+    AppendSignedNumber(NewLine(out, "User Flags").text, user.Flags);
   }
-  Line(out, "Exit Password CRC", SignedNumber(c.ExitPasswordCrc));
-  Line(out, "Exit Flags", SignedNumber(c.ExitFlags));
+  AppendSignedNumber(NewLine(out, "Exit Password CRC").text, c.ExitPasswordCrc);
+  AppendSignedNumber(NewLine(out, "Exit Flags").text, c.ExitFlags);
   for (unsigned n = 1; n <= c.Domains.size(); ++n) {
     const sysconfig::DomainEntry& domain = c.Domains[n - 1];
-    Line(out, "Domain #", n, Number(domain.Zone) + " " + domain.Name.Text());
+    AppendNumbered(NewLine(out, "Domain #", n).text, domain.Zone, domain.Name.View());
   }
-  Line(out, "Serial Number", c.SerialNumber.Text());
-  for (unsigned k = 0; k < c.SystemAkas.size(); ++k) Line(out, "System AKA #", k, Address(c.SystemAkas[k]));
+  NewLine(out, "Serial Number").text += c.SerialNumber.View();
+  for (unsigned k = 0; k < c.SystemAkas.size(); ++k) AppendAddress(NewLine(out, "System AKA #", k).text, c.SystemAkas[k]);
 }
 
-void AppendTerminalSection(Lines& out, const sysconfig::SysConfig& c) {
+void AppendTerminalSection(Text& out, const sysconfig::SysConfig& c) {
   AppendHeading(out, "\xBA    {Terminal Configuration}    \xBA");
-  Line(out, "Modem Initialization String", c.ModemInitializationString.Text());
-  Line(out, "Scroll Buffer Size (KB)", Number(c.ScrollBufferSize));
-  Line(out, "Default Terminal Emulation", Number(c.DefaultTerminalEmulation));
-  Line(out, "Default Protocol", Number(c.DefaultProtocol));
-  for (unsigned n = 1; n <= c.ShiftKeys.size(); ++n) Line(out, "Shift Key #", n, c.ShiftKeys[n - 1].Text());
-  for (unsigned n = 1; n <= c.ControlKeys.size(); ++n) Line(out, "Control Key #", n, c.ControlKeys[n - 1].Text());
-  Line(out, "Download Directory", c.DownloadDirectory.Text());
-  Line(out, "Upload Directory", c.UploadDirectory.Text());
-  Line(out, "Redial wait", Number(c.RedialWait));
-  Line(out, "Terminal Behavior", SignedNumber(c.TerminalBehavior));
-  Line(out, "Directory Password CRC", SignedNumber(c.DirectoryPasswordCrc));
-  Line(out, "External Editor", c.ExternalEditor.Text());
+  NewLine(out, "Modem Initialization String").text += c.ModemInitializationString.View();
+  AppendNumber(NewLine(out, "Scroll Buffer Size (KB)").text, c.ScrollBufferSize);
+  AppendNumber(NewLine(out, "Default Terminal Emulation").text, c.DefaultTerminalEmulation);
+  AppendNumber(NewLine(out, "Default Protocol").text, c.DefaultProtocol);
+  for (unsigned n = 1; n <= c.ShiftKeys.size(); ++n) NewLine(out, "Shift Key #", n).text += c.ShiftKeys[n - 1].View();
+  for (unsigned n = 1; n <= c.ControlKeys.size(); ++n) NewLine(out, "Control Key #", n).text += c.ControlKeys[n - 1].View();
+  NewLine(out, "Download Directory").text += c.DownloadDirectory.View();
+  NewLine(out, "Upload Directory").text += c.UploadDirectory.View();
+  AppendNumber(NewLine(out, "Redial wait").text, c.RedialWait);
+  AppendSignedNumber(NewLine(out, "Terminal Behavior").text, c.TerminalBehavior);
+  AppendSignedNumber(NewLine(out, "Directory Password CRC").text, c.DirectoryPasswordCrc);
+  NewLine(out, "External Editor").text += c.ExternalEditor.View();
 }
 
-void AppendPrinterSection(Lines& out, const sysconfig::SysConfig& c) {
+void AppendPrinterSection(Text& out, const sysconfig::SysConfig& c) {
   AppendHeading(out, "\xBA    {Printer Configuration}     \xBA");
-  Line(out, "Printer Port", Number(c.PrinterPort));
-  Line(out, "Baud", Number(c.PrinterBaud));
-  Line(out, "Stop Bits", Number(c.StopBits));
-  Line(out, "Data Bits", Number(c.DataBits));
-  Line(out, "Parity", Number(c.Parity));
-  Line(out, "Page Length", Number(c.PageLength));
-  Line(out, "Printer Behavior", SignedNumber(c.PrinterBehavior));
-  Line(out, "Printer Initialization", c.PrinterInitialization.Text());
-  Line(out, "Printer Reset", c.PrinterReset.Text());
-  Line(out, "Bold Type On", c.BoldTypeOn.Text());
-  Line(out, "Bold Type Off", c.BoldTypeOff.Text());
-  Line(out, "Underline On", c.UnderlineOn.Text());
-  Line(out, "UnderLine Off", c.UnderlineOff.Text());
-  Line(out, "Italics On", c.ItalicsOn.Text());
-  Line(out, "Italics Off", c.ItalicsOff.Text());
-  Line(out, "Page Width", Number(c.PageWidth));
-  Line(out, "Left Margin", Number(c.LeftMargin));
-  Line(out, "Bottom Margin", Number(c.BottomMargin));
-  Line(out, "Top Margin", Number(c.TopMargin));
-  Line(out, "Printer Type", c.PrinterType.Text());
+  AppendNumber(NewLine(out, "Printer Port").text, c.PrinterPort);
+  AppendNumber(NewLine(out, "Baud").text, c.PrinterBaud);
+  AppendNumber(NewLine(out, "Stop Bits").text, c.StopBits);
+  AppendNumber(NewLine(out, "Data Bits").text, c.DataBits);
+  AppendNumber(NewLine(out, "Parity").text, c.Parity);
+  AppendNumber(NewLine(out, "Page Length").text, c.PageLength);
+  AppendSignedNumber(NewLine(out, "Printer Behavior").text, c.PrinterBehavior);
+  NewLine(out, "Printer Initialization").text += c.PrinterInitialization.View();
+  NewLine(out, "Printer Reset").text += c.PrinterReset.View();
+  NewLine(out, "Bold Type On").text += c.BoldTypeOn.View();
+  NewLine(out, "Bold Type Off").text += c.BoldTypeOff.View();
+  NewLine(out, "Underline On").text += c.UnderlineOn.View();
+  NewLine(out, "UnderLine Off").text += c.UnderlineOff.View();
+  NewLine(out, "Italics On").text += c.ItalicsOn.View();
+  NewLine(out, "Italics Off").text += c.ItalicsOff.View();
+  AppendNumber(NewLine(out, "Page Width").text, c.PageWidth);
+  AppendNumber(NewLine(out, "Left Margin").text, c.LeftMargin);
+  AppendNumber(NewLine(out, "Bottom Margin").text, c.BottomMargin);
+  AppendNumber(NewLine(out, "Top Margin").text, c.TopMargin);
+  NewLine(out, "Printer Type").text += c.PrinterType.View();
 }
 
 }  // namespace configexport

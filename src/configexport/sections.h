@@ -7,13 +7,13 @@
 namespace configexport {
 
 // The export's first four lines, with the date of the run.
-void AppendHeader(Lines& out, std::string_view longDate);
+void AppendHeader(Text& out, std::string_view longDate);
 
-void AppendMailerSection(Lines& out, const sysconfig::SysConfig& c);
-void AppendEditorSection(Lines& out, const sysconfig::SysConfig& c);
-void AppendSharedSection(Lines& out, const sysconfig::SysConfig& c);
-void AppendTerminalSection(Lines& out, const sysconfig::SysConfig& c);
-void AppendPrinterSection(Lines& out, const sysconfig::SysConfig& c);
+void AppendMailerSection(Text& out, const sysconfig::SysConfig& c);
+void AppendEditorSection(Text& out, const sysconfig::SysConfig& c);
+void AppendSharedSection(Text& out, const sysconfig::SysConfig& c);
+void AppendTerminalSection(Text& out, const sysconfig::SysConfig& c);
+void AppendPrinterSection(Text& out, const sysconfig::SysConfig& c);
 
 // Names written for the bits of LogLevel and Audio, in the order tested.
 std::span<const BitName> LogLevelNames();

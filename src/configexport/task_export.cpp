@@ -28,9 +28,8 @@ void ExportMailerTask(ExportFile& out, const std::string& taskDirectory, unsigne
   std::array<std::uint8_t, kMailerTaskSize> bytes{};
   if (!platform::TryRead(file, bytes)) AbandonExport(out, platform::kDiskReadError, "reading " + name);
   platform::Close(file);
-  Lines lines;
-  AppendMailerTaskSection(lines, task, *ParseMailerTask(bytes));
-  WriteLines(out, lines);
+  AppendMailerTaskSection(ExportText(out), task, *ParseMailerTask(bytes));
+  WriteOut(out);
 }
 
 void ExportModemTask(ExportFile& out, const std::string& taskDirectory, unsigned task) {
@@ -41,9 +40,8 @@ void ExportModemTask(ExportFile& out, const std::string& taskDirectory, unsigned
   std::array<std::uint8_t, kModemTaskSize> block{};
   std::size_t got = platform::ReadUpTo(file, block);
   ModemTaskConfig modem = ParseModemTask(std::span<const std::uint8_t>(block.data(), got));
-  Lines lines;
-  AppendModemTaskSection(lines, task, modem);
-  WriteLines(out, lines);
+  AppendModemTaskSection(ExportText(out), task, modem);
+  WriteOut(out);
 
   // The count is trusted for the number of lines, never for the reading:
   // once the file ends, the remaining records are all zeros.
@@ -55,7 +53,8 @@ void ExportModemTask(ExportFile& out, const std::string& taskDirectory, unsigned
       got = platform::ReadUpTo(file, record);
       atEnd = got < record.size();
     }
-    WriteLine(out, ConnectStringLine(ParseConnectString(std::span<const std::uint8_t>(record.data(), got))));
+    AppendConnectStringLine(ExportText(out), ParseConnectString(std::span<const std::uint8_t>(record.data(), got)));
+    WriteOut(out);
   }
   platform::Close(file);
 }

@@ -12,13 +12,24 @@ namespace {
 template <std::size_t Size>
 using Record = record::Fixed<Size>;
 
-void Line(Lines& out, std::string_view name, std::string_view value) {
-  out.push_back(Label(name) + std::string(value));
-}
-
 std::string ThreeDigits(unsigned task) {
   std::string digits = std::to_string(task % 1000);
   return std::string(3 - digits.size(), '0') + digits;
+}
+
+// The label, the four numbers right-aligned in 3, 3, 6 and 11 columns,
+// then the text.
+void AppendConnectString(std::string& line, const ConnectStringEntry& e) {
+  AppendLabel(line, "Modem Connect String");
+  AppendPaddedNumber(line, e.Number1, 3);
+  line += ' ';
+  AppendPaddedNumber(line, e.Number2, 3);
+  line += ' ';
+  AppendPaddedNumber(line, e.Number3, 6);
+  line += ' ';
+  AppendPaddedNumber(line, e.Number4, 11);
+  line += ' ';
+  line += e.Text.View();
 }
 
 }  // namespace
@@ -93,54 +104,60 @@ std::string TaskDirectory(const sysconfig::SysConfig& c) {
 
 std::string TaskFileName(std::string_view base, unsigned task) { return std::string(base) + ThreeDigits(task); }
 
-void AppendMailerTaskSection(Lines& out, unsigned task, const MailerTaskConfig& m) {
+void AppendMailerTaskSection(Text& out, unsigned task, const MailerTaskConfig& m) {
   AppendHeading(out, "\xBA   {Mailer." + ThreeDigits(task) + " Configuration}   \xBA");
-  Line(out, "Packet Directory", m.PacketDirectory.Text());
-  Line(out, "Log File", m.LogFile.Text());
-  Line(out, "System Name", m.SystemName.Text());
-  Line(out, "System Location", m.SystemLocation.Text());
-  Line(out, "System Country", m.SystemCountry.Text());
-  Line(out, "System Phone", m.SystemPhone.Text());
-  Line(out, "System Flags", m.SystemFlags.Text());
+  NewLine(out, "Packet Directory").text += m.PacketDirectory.View();
+  NewLine(out, "Log File").text += m.LogFile.View();
+  NewLine(out, "System Name").text += m.SystemName.View();
+  NewLine(out, "System Location").text += m.SystemLocation.View();
+  NewLine(out, "System Country").text += m.SystemCountry.View();
+  NewLine(out, "System Phone").text += m.SystemPhone.View();
+  NewLine(out, "System Flags").text += m.SystemFlags.View();
 }
 
-void AppendModemTaskSection(Lines& out, unsigned task, const ModemTaskConfig& m) {
+void AppendModemTaskSection(Text& out, unsigned task, const ModemTaskConfig& m) {
   AppendHeading(out, "\xBA    {Modem." + ThreeDigits(task) + " Configuration}   \xBA");
-  Line(out, "Flags", SignedNumber(m.Flags));
-  Line(out, "Modem Port", Number(m.ModemPort));
-  Line(out, "Modem Baud", Number(m.ModemBaud));
-  Line(out, "Modem Delay", Number(m.ModemDelay));
-  Line(out, "Answer Delay", Number(m.AnswerDelay));
-  Line(out, "Modem Answer Begin", Time(m.ModemAnswerBegin));
-  Line(out, "Modem Answer End", Time(m.ModemAnswerEnd));
-  Line(out, "Escape String", m.EscapeString.Text());
-  Line(out, "Off Hook String", m.OffHookString.Text());
-  Line(out, "Return Online String", m.ReturnOnlineString.Text());
-  Line(out, "Initialization String 1", m.InitializationString1.Text());
-  Line(out, "Initialization String 2", m.InitializationString2.Text());
-  Line(out, "Initialization String 3", m.InitializationString3.Text());
-  Line(out, "Reset String", m.ResetString.Text());
-  Line(out, "Down String", m.DownString.Text());
-  Line(out, "Hangup String", m.HangupString.Text());
-  Line(out, "Dial String", m.DialString.Text());
-  Line(out, "Modem Answer String", m.ModemAnswerString.Text());
-  Line(out, "Prefix", m.Prefix.Text());
-  Line(out, "Postfix", m.Postfix.Text());
-  Line(out, "Error Message", m.ErrorMessage.Text());
-  Line(out, "Busy Message", m.BusyMessage.Text());
-  Line(out, "Carrier Message", m.CarrierMessage.Text());
-  Line(out, "OK Message", m.OkMessage.Text());
-  Line(out, "Ring Message", m.RingMessage.Text());
-  Line(out, "No Dial Message", m.NoDialMessage.Text());
-  Line(out, "No Answer Message", m.NoAnswerMessage.Text());
-  Line(out, "Voice Message", m.VoiceMessage.Text());
-  Line(out, "Modem Name", m.ModemName.Text());
-  Line(out, "Dial Control File", m.DialControlFile.Text());
+  AppendSignedNumber(NewLine(out, "Flags").text, m.Flags);
+  AppendNumber(NewLine(out, "Modem Port").text, m.ModemPort);
+  AppendNumber(NewLine(out, "Modem Baud").text, m.ModemBaud);
+  AppendNumber(NewLine(out, "Modem Delay").text, m.ModemDelay);
+  AppendNumber(NewLine(out, "Answer Delay").text, m.AnswerDelay);
+  AppendTime(NewLine(out, "Modem Answer Begin").text, m.ModemAnswerBegin);
+  AppendTime(NewLine(out, "Modem Answer End").text, m.ModemAnswerEnd);
+  NewLine(out, "Escape String").text += m.EscapeString.View();
+  NewLine(out, "Off Hook String").text += m.OffHookString.View();
+  NewLine(out, "Return Online String").text += m.ReturnOnlineString.View();
+  NewLine(out, "Initialization String 1").text += m.InitializationString1.View();
+  NewLine(out, "Initialization String 2").text += m.InitializationString2.View();
+  NewLine(out, "Initialization String 3").text += m.InitializationString3.View();
+  NewLine(out, "Reset String").text += m.ResetString.View();
+  NewLine(out, "Down String").text += m.DownString.View();
+  NewLine(out, "Hangup String").text += m.HangupString.View();
+  NewLine(out, "Dial String").text += m.DialString.View();
+  NewLine(out, "Modem Answer String").text += m.ModemAnswerString.View();
+  NewLine(out, "Prefix").text += m.Prefix.View();
+  NewLine(out, "Postfix").text += m.Postfix.View();
+  NewLine(out, "Error Message").text += m.ErrorMessage.View();
+  NewLine(out, "Busy Message").text += m.BusyMessage.View();
+  NewLine(out, "Carrier Message").text += m.CarrierMessage.View();
+  NewLine(out, "OK Message").text += m.OkMessage.View();
+  NewLine(out, "Ring Message").text += m.RingMessage.View();
+  NewLine(out, "No Dial Message").text += m.NoDialMessage.View();
+  NewLine(out, "No Answer Message").text += m.NoAnswerMessage.View();
+  NewLine(out, "Voice Message").text += m.VoiceMessage.View();
+  NewLine(out, "Modem Name").text += m.ModemName.View();
+  NewLine(out, "Dial Control File").text += m.DialControlFile.View();
+}
+
+void AppendConnectStringLine(Text& out, const ConnectStringEntry& e) {
+  AppendConnectString(out, e);
+  out += kLineEnd;
 }
 
 std::string ConnectStringLine(const ConnectStringEntry& e) {
-  return Label("Modem Connect String") + PadLeft(Number(e.Number1), 3) + " " + PadLeft(Number(e.Number2), 3) + " " +
-         PadLeft(SignedNumber(e.Number3), 6) + " " + PadLeft(SignedNumber(e.Number4), 11) + " " + e.Text.Text();
+  std::string line;
+  AppendConnectString(line, e);
+  return line;
 }
 
 }  // namespace configexport

@@ -86,9 +86,12 @@ std::string TaskDirectory(const sysconfig::SysConfig& c);
 // "Mailer." or "Modem." and the task number in three digits.
 std::string TaskFileName(std::string_view base, unsigned task);
 
-void AppendMailerTaskSection(Lines& out, unsigned task, const MailerTaskConfig& m);
+void AppendMailerTaskSection(Text& out, unsigned task, const MailerTaskConfig& m);
 // The heading and the fixed lines; the connect strings follow one by one.
-void AppendModemTaskSection(Lines& out, unsigned task, const ModemTaskConfig& m);
+void AppendModemTaskSection(Text& out, unsigned task, const ModemTaskConfig& m);
+// The line of one connect string, appended whole, or on its own without
+// its line end.
+void AppendConnectStringLine(Text& out, const ConnectStringEntry& entry);
 std::string ConnectStringLine(const ConnectStringEntry& entry);
 
 }  // namespace configexport

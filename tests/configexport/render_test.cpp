@@ -7,9 +7,13 @@
 #include <cstring>
 
 #include "sections.h"
+#include "split_lines.h"
 
 namespace configexport {
 namespace {
+
+using testsupport::Lines;
+using testsupport::SplitLines;
 
 template <std::size_t N>
 sysconfig::ZField<N> Field(std::string_view bytes) {
@@ -44,8 +48,9 @@ TEST(Label, NumberedLabelsPutTheNumberInTwoColumns) {
 }
 
 TEST(Heading, FiveLinesAroundTheTitle) {
-  Lines out;
-  AppendHeading(out, "\xBA     {Mailer Configuration}     \xBA");
+  Text text;
+  AppendHeading(text, "\xBA     {Mailer Configuration}     \xBA");
+  const Lines out = SplitLines(text);
   ASSERT_EQ(out.size(), 5u);
   EXPECT_EQ(out[0], "");
   EXPECT_EQ(out[1], "\xC9" + std::string(32, '\xCD') + "\xBB");
@@ -131,22 +136,24 @@ TEST(BitNames, FirstSetBitOnTheLabelFurtherOnesOnContinuationLines) {
       {AudioNames(), audio, 0x0180, {audio + "Outbound connection", prefix + "Errors"}},
   };
   for (const Case& c : cases) {
-    Lines out;
+    Text out;
     AppendBitNames(out, c.label, c.value, c.names);
-    EXPECT_EQ(out, c.want) << "value " << c.value;
+    EXPECT_EQ(SplitLines(out), c.want) << "value " << c.value;
   }
 }
 
 TEST(BitNames, EveryDefinedBitInRisingOrder) {
-  Lines out;
-  AppendBitNames(out, Label("Log Level"), 0xFFFF, LogLevelNames());
+  Text text;
+  AppendBitNames(text, Label("Log Level"), 0xFFFF, LogLevelNames());
+  Lines out = SplitLines(text);
   ASSERT_EQ(out.size(), 11u);
   EXPECT_EQ(out[0], "Log Level..................: Fatal Errors");
   EXPECT_EQ(out[2], "                           : Log Brief Errors");
   EXPECT_EQ(out[9], "                           : Session Information");
   EXPECT_EQ(out[10], "                           : Debug Mode");
-  out.clear();
-  AppendBitNames(out, Label("Audio"), 0xFFFF, AudioNames());
+  text.clear();
+  AppendBitNames(text, Label("Audio"), 0xFFFF, AudioNames());
+  out = SplitLines(text);
   const Lines want = {"Audio......................: Clock noise",
                       "                           : Incoming uncompressed mail",
                       "                           : Incoming crash mail",

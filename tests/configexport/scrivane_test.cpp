@@ -14,6 +14,7 @@
 
 #include "export_fixture.h"
 #include "frame.h"
+#include "split_lines.h"
 #include "support/fault_support.h"
 
 namespace {
@@ -24,6 +25,7 @@ using testsupport::ExportSystem;
 using testsupport::MailerTaskBytes;
 using testsupport::ModemTaskBytes;
 using testsupport::ReadFile;
+using testsupport::SplitLines;
 using testsupport::WriteFile;
 
 const std::string kCrLf = "\r\n";
@@ -32,21 +34,6 @@ const std::string kPreviousExport = "the previous export\r\n";
 using Names = std::vector<std::string>;
 const Names kExportFiles = {"FD.Sys", "IntrMail.TCF"};
 const Names kSystemFiles = {"FD.Sys", "IntrMail.TCF", "SYSTEM"};
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(kCrLf, start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start) + "<no line end>");
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
 
 // The title lines of the per-task sections, in the order written.
 std::vector<std::string> TaskTitles(const std::string& text) {

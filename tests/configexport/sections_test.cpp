@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "split_lines.h"
 #include "support/byte_writer.h"
 #include "sysconfig.h"
 
@@ -11,6 +12,8 @@ namespace configexport {
 namespace {
 
 using testsupport::Bytes;
+using testsupport::Lines;
+using testsupport::SplitLines;
 
 sysconfig::SysConfig Config(const Bytes& b) {
   auto c = sysconfig::ParseSysConfig(b.data);
@@ -24,15 +27,16 @@ std::string Find(const Lines& lines, std::string_view label) {
   return it == lines.end() ? std::string() : *it;
 }
 
-Lines Section(void (*append)(Lines&, const sysconfig::SysConfig&), const Bytes& b) {
-  Lines out;
+Lines Section(void (*append)(Text&, const sysconfig::SysConfig&), const Bytes& b) {
+  Text out;
   append(out, Config(b));
-  return out;
+  return SplitLines(out);
 }
 
 TEST(Header, FourLinesWithTheDate) {
-  Lines out;
-  AppendHeader(out, "Saturday December 25, 1993");
+  Text text;
+  AppendHeader(text, "Saturday December 25, 1993");
+  const Lines out = SplitLines(text);
   ASSERT_EQ(out.size(), 4u);
   EXPECT_EQ(out[0], "");
   EXPECT_EQ(out[1], "              Text export of InterMail's Configuration files");

@@ -4,12 +4,15 @@
 
 #include <climits>
 
+#include "split_lines.h"
 #include "support/byte_writer.h"
 
 namespace configexport {
 namespace {
 
 using testsupport::Bytes;
+using testsupport::Lines;
+using testsupport::SplitLines;
 
 sysconfig::SysConfig WithSystemDirectory(const Bytes& field71) {
   Bytes b(14699, 0);
@@ -45,8 +48,9 @@ TEST(MailerTask, ReadsTheSevenTextsOfTheFirst302Bytes) {
   b.Z(232, "Country", 26).Z(258, "1-555-1234", 24).Raw(282, std::string(20, 'F'));
   auto m = ParseMailerTask(b.data);
   ASSERT_TRUE(m.has_value());
-  Lines out;
-  AppendMailerTaskSection(out, 3, *m);
+  Text text;
+  AppendMailerTaskSection(text, 3, *m);
+  const Lines out = SplitLines(text);
   const Lines want = {"",
                       "\xC9" + std::string(32, '\xCD') + "\xBB",
                       "\xBA   {Mailer.003 Configuration}   \xBA",
@@ -84,8 +88,9 @@ TEST(ModemTask, FieldsAtTheirOffsets) {
   b.U16(698, 3);
   ModemTaskConfig m = ParseModemTask(b.data);
   EXPECT_EQ(m.ConnectStringCount, 3);
-  Lines out;
-  AppendModemTaskSection(out, 1, m);
+  Text text;
+  AppendModemTaskSection(text, 1, m);
+  const Lines out = SplitLines(text);
   ASSERT_EQ(out.size(), 5u + 30);
   EXPECT_EQ(out[2], "\xBA    {Modem.001 Configuration}   \xBA");
   EXPECT_EQ(out[2].size(), 34u);
@@ -133,8 +138,14 @@ TEST(ConnectString, NumbersRightAlignedInThreeThreeSixAndElevenColumns) {
       // A record cut short by the end of the file: the rest is zero.
       {Bytes().Z(0, "RING", 49).U8(49, 9), "  9   0      0           0 RING"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(ConnectStringLine(ParseConnectString(c.record.data)), "Modem Connect String.......: " + c.value);
+  for (const Case& c : cases) {
+    const std::string line = "Modem Connect String.......: " + c.value;
+    EXPECT_EQ(ConnectStringLine(ParseConnectString(c.record.data)), line);
+    // Appended to a text, it follows what is there and ends with CR LF.
+    Text text = "before\r\n";
+    AppendConnectStringLine(text, ParseConnectString(c.record.data));
+    EXPECT_EQ(text, "before\r\n" + line + "\r\n");
+  }
 }
 
 }  // namespace

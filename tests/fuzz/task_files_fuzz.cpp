@@ -17,12 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // cleared, as thousands of lines would only make each run slow.
   if (modem && copy.size() >= 700) copy[699] = 0;
   std::span<const std::uint8_t> bytes(copy);
-  configexport::Lines lines;
+  configexport::Text lines;
   if (modem) {
     configexport::ModemTaskConfig m = configexport::ParseModemTask(bytes);
     configexport::AppendModemTaskSection(lines, 1, m);
     for (std::size_t at = configexport::kModemTaskSize; at < bytes.size(); at += configexport::kConnectStringSize)
-      lines.push_back(configexport::ConnectStringLine(configexport::ParseConnectString(bytes.subspan(at))));
+      configexport::AppendConnectStringLine(lines, configexport::ParseConnectString(bytes.subspan(at)));
     fuzzsupport::WriteHostFile("IM/SYSTEM/Modem.001", bytes);
   } else {
     if (auto m = configexport::ParseMailerTask(bytes)) configexport::AppendMailerTaskSection(lines, 1, *m);

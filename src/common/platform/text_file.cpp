@@ -136,6 +136,10 @@ int TryWriteText(TextFile& t, std::string_view text) {
   return t.pending.size() >= kFlushAt ? FlushPending(t) : kOk;
 }
 
+std::string& PendingText(TextFile& t) { return t.pending; }
+
+int TryWriteFull(TextFile& t) { return TryWriteText(t, {}); }
+
 void WriteText(TextFile& t, std::string_view text) {
   int err = TryWriteText(t, text);
   if (err != kOk) RunError(err == kFileNotOpen ? err : kDiskWriteError, "writing " + t.file.name);

@@ -41,6 +41,11 @@ void WriteText(TextFile& t, std::string_view text);
 void WriteLine(TextFile& t, std::string_view text = {});
 // Like WriteText/WriteLine, but returning 0 or the DOS error.
 int TryWriteText(TextFile& t, std::string_view text);
+// Writing in place: the text not yet written, for lines to be appended to
+// it; TryWriteFull then writes it out once it holds 64 KiB, as the writes
+// above do. 0 or the DOS error.
+std::string& PendingText(TextFile& t);
+int TryWriteFull(TextFile& t);
 // Flushes and closes; a failure ends the program through the error stop.
 void CloseText(TextFile& t);
 
