@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <vector>
 
 #include "platform/dos_time.h"
 #include "support/byte_writer.h"
@@ -100,6 +102,17 @@ TEST(DosFile, ReadsAreBufferedAcrossRecords) {
     ++count;
   } while (!platform::Eof(f));
   EXPECT_EQ(count, 5000);
+}
+
+// The read buffer grows without zeroing: bytes already in its room stay as
+// they were, while a size with a value still gets that value.
+TEST(DosFile, ReadBufferGrowsWithoutZeroing) {
+  std::vector<std::uint8_t, platform::UninitializedAllocator<std::uint8_t>> buffer(4096, 0xAB);
+  buffer.resize(0);
+  buffer.resize(4096);
+  EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0xAB), 4096);
+  buffer.resize(8192, 0x5A);
+  EXPECT_EQ(std::count(buffer.begin() + 4096, buffer.end(), 0x5A), 4096);
 }
 
 TEST(DosFile, ReadUpToReportsWhatArrived) {

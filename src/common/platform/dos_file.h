@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/uninitialized_allocator.h"
+
 namespace platform {
 
 // Open modes: 2 reads and writes; 0x40 reads only, deny none.
@@ -26,7 +28,8 @@ struct DosFile {
   std::uint32_t recordSize = 1;
   bool writable = false;
   std::uint64_t pos = 0;    // byte position of the next read or write
-  std::vector<std::uint8_t> buffer;
+  // Grown without zeroing: only what a read filled is ever looked at.
+  std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>> buffer;
   std::uint64_t bufferStart = 0;  // file offset of buffer[0]
   std::size_t bufferLength = 0;
   // A new file written beside its target, renamed over it when committed.
