@@ -21,6 +21,7 @@ std::string* g_errorSink = nullptr;
 // program costs more than the whole run.
 bool g_unwindOnHalt = true;
 std::vector<void (*)()> g_haltHooks;
+int g_stepsRunning = 0;  // RunStep calls under way
 
 void RunHaltHooks() {
   while (!g_haltHooks.empty()) {
@@ -73,6 +74,21 @@ int RunMain(int argc, char** argv, void (*body)()) {
   return code;
 }
 
+int RunStep(const std::function<void()>& step) {
+  int code = 0;
+  ++g_stepsRunning;
+  try {
+    step();
+  } catch (const ProgramExit& e) {
+    code = e.code;
+  } catch (...) {
+    --g_stepsRunning;
+    throw;
+  }
+  --g_stepsRunning;
+  return code & 0xFF;
+}
+
 void OnHalt(void (*hook)()) { g_haltHooks.push_back(hook); }
 
 int ParamCount() { return g_args.empty() ? 0 : static_cast<int>(g_args.size()) - 1; }
@@ -88,6 +104,12 @@ std::string GetEnv(std::string_view name) {
 }
 
 void Halt(int code) {
+  // Inside a step only the step ends: files it opened close as it unwinds,
+  // and the hooks are left for the program's own end.
+  if (g_stepsRunning > 0) {
+    console::Flush();
+    throw ProgramExit{code};
+  }
   RunHaltHooks();
   if (g_unwindOnHalt) {
     console::Flush();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,12 @@ std::string GetEnv(std::string_view name);
 // files that were not committed, flushes the console. Under RunMain the
 // process ends at once; under RunProgram (tests) it unwinds to it.
 [[noreturn]] void Halt(int code);
+
+// Runs one step of a program that goes on after it (a watch making one
+// update per change): a Halt or a run-time error stop inside the step ends
+// that step alone, its message shown, and not the program. Returns the
+// exit code the step would have ended the program with, or 0.
+int RunStep(const std::function<void()>& step);
 
 // A procedure to run when the program ends through Halt (the full-screen
 // program gives the terminal back this way). Hooks run once, newest first.
