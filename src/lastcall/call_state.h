@@ -15,6 +15,7 @@ struct CallState {
   std::string BbsName;
   std::uint32_t CallerStamp = 0;
   LastCallRecord Record;
+  bool ShowsBanner = true;  // a watch shows its title once, not per update
 };
 
 // "#node": sets NodeNumber and TaskExtension; any other text leaves task 1.
@@ -28,5 +29,7 @@ std::int32_t DecimalValue(std::string_view text, bool leadingBlanks = false);
 // command line it cannot take.
 [[noreturn]] void ShowUsage(int code);
 void ShowBanner(const CallState& state);
+// The title and notice lines of a watch, shown once at its start.
+void ShowWatchTitle(std::string_view bbsName);
 
 }  // namespace lastcall

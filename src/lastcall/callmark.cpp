@@ -11,12 +11,11 @@
 #include "platform/program.h"
 #include "readers.h"
 #include "sysconfig.h"
+#include "watch.h"
 
 namespace lastcall {
-namespace {
 
-// The mailer's system directory, from FD.Sys. The file is only read, so it
-// is opened for reading only.
+// The file is only read, so it is opened for reading only.
 std::string ReadSystemDirectory() {
   std::string imDir = frame::InterMailDir();
   platform::DosFile fdSys;
@@ -26,6 +25,8 @@ std::string ReadSystemDirectory() {
   platform::Close(fdSys);
   return frame::AddBackslash(frame::Cut(text, 67));
 }
+
+namespace {
 
 void AppendInboundHistory(const CallState& state) {
   InboundHistoryRecord record = HistoryRecordOf(state.Record, platform::Now());
@@ -77,6 +78,7 @@ bool UpdateLastCall(CallState& state, bool history) {
 
 void CallmarkMain() {
   platform::console::Clear();
+  if (platform::ParamStr(1) == "--watch") WatchMain();
   // Without arguments the usage is what was asked for; a node without a
   // mode is a command line that went wrong.
   if (platform::ParamCount() == 0) ShowUsage(0);

@@ -5,13 +5,18 @@
 
 namespace lastcall {
 
+// The mailer's system directory, from FD.Sys; a missing FD.Sys ends the
+// run through the not-found exit.
+std::string ReadSystemDirectory();
+
 // The update after the reader has run: the stamp test, the same-call test,
 // the last-call record, and the history record when `history` is set.
 // Returns whether the call was recorded. Missing files end the run through
 // the not-found exit.
 bool UpdateLastCall(CallState& state, bool history);
 
-// The whole run, on the command line "#node bbsmode [/History]".
+// The whole run, on the command line "#node bbsmode [/History]", or
+// "--watch #node bbsmode [/History]".
 void CallmarkMain();
 
 }  // namespace lastcall

@@ -149,6 +149,20 @@ std::string FindMakeWild() {
   return platform::FExpand(found);
 }
 
+// The WildCat! folder: the text at 163 of MakeWild.Dat.
+std::string WildCatDirectory() {
+  std::string makeWild = FindMakeWild();
+  platform::DosFile file;
+  if (platform::Reset(file, makeWild, 1) != platform::kOk) frame::FatalNotFound("", frame::Cut(makeWild, 67));
+  platform::Seek(file, 163);
+  std::uint8_t length = 0;
+  platform::Read(file, std::span<std::uint8_t>(&length, 1));
+  std::string text(length, '\0');
+  platform::Read(file, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(text.data()), text.size()));
+  platform::Close(file);
+  return frame::AddBackslash(frame::Cut(text, 67));
+}
+
 }  // namespace
 
 std::string_view CallerText(std::span<const std::uint8_t> record, std::size_t at) {
@@ -189,17 +203,8 @@ void ReadTelegardCaller(CallState& state) {
 void ReadWildCatCaller(CallState& state) {
   state.BbsName = "WildCat!";
   ShowBanner(state);
-  std::string makeWild = FindMakeWild();
+  std::string wildCatDirectory = WildCatDirectory();
   platform::DosFile file;
-  if (platform::Reset(file, makeWild, 1) != platform::kOk) frame::FatalNotFound("", frame::Cut(makeWild, 67));
-  platform::Seek(file, 163);
-  std::uint8_t length = 0;
-  platform::Read(file, std::span<std::uint8_t>(&length, 1));
-  std::string text(length, '\0');
-  platform::Read(file, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(text.data()), text.size()));
-  platform::Close(file);
-  std::string wildCatDirectory = frame::AddBackslash(frame::Cut(text, 67));
-
   if (platform::Reset(file, wildCatDirectory + "NodeInfo.Dat", 238) != platform::kOk)
     frame::FatalNotFound(wildCatDirectory, "NodeInfo.Dat");
   std::vector<std::uint8_t> record(238);
@@ -221,6 +226,13 @@ void SetIncomingFax(CallState& state) {
   state.Record.DetailA = static_cast<std::uint16_t>(state.NodeNumber);
   state.Record.DetailB = static_cast<std::uint16_t>(state.NodeNumber);
   state.Record.DetailC = 0;
+}
+
+CallerSource CallerSourceFor(std::string_view keyword) {
+  if (keyword == "WC") return {"WildCat!", WildCatDirectory() + "NodeInfo.Dat"};
+  if (keyword == "TG") return {"Telegard", frame::AddBackslash(platform::GetEnv("TG")) + "LastOn.Dat"};
+  const CallerFile& source = keyword == "RA" ? kRemoteAccess : kSbbs;
+  return {source.bbsName, frame::AddBackslash(platform::GetEnv(source.variable)) + source.fileName};
 }
 
 Reader ReaderFor(std::string_view keyword) {

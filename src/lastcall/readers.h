@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "call_state.h"
@@ -14,6 +15,15 @@ void ReadSuperCaller(CallState& state);
 void ReadWildCatCaller(CallState& state);
 void ReadTelegardCaller(CallState& state);
 void SetIncomingFax(CallState& state);
+
+// The caller file a mode reads, found as its reader finds it, and the
+// BBS's name, for a watch. For WC this reads MakeWild.Dat and ends the run
+// as the reader does when that fails. Only for modes with a file (not FAX).
+struct CallerSource {
+  std::string bbsName;
+  std::string path;
+};
+CallerSource CallerSourceFor(std::string_view keyword);
 
 // The reader for an upper-cased mode keyword, or nullptr.
 using Reader = void (*)(CallState&);

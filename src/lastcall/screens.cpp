@@ -28,7 +28,17 @@ void ShowUsage(int code) {
   platform::Halt(code);
 }
 
+void ShowWatchTitle(std::string_view bbsName) {
+  console::SetColor(frame::kCyan);
+  console::WriteLine("Callmark \xF9 InterMail/" + std::string(bbsName) + " Last Caller Utility \xF9 " +
+                     std::string(frame::kVersion));
+  console::SetColor(frame::kBlue);
+  console::WriteLine(frame::NoticeLine());
+  console::WriteLine();
+}
+
 void ShowBanner(const CallState& state) {
+  if (!state.ShowsBanner) return;
   console::SetColor(frame::kCyan);
   console::WriteLine("Callmark \xF9 InterMail/" + state.BbsName + " Last Caller Utility \xF9 " +
                      std::string(frame::kVersion));

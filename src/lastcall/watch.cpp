@@ -1,0 +1,109 @@
+#include "watch.h"
+
+#include <cstdio>
+
+#include "callmark.h"
+#include "frame.h"
+#include "platform/console.h"
+#include "platform/dos_error.h"
+#include "platform/dos_time.h"
+#include "platform/file_watch.h"
+#include "platform/program.h"
+#include "readers.h"
+
+namespace lastcall {
+namespace {
+
+namespace console = platform::console;
+
+struct WatchPlan {
+  std::string node;  // "#node" as typed
+  std::string mode;  // upper-cased
+  Reader reader = nullptr;
+  bool history = false;
+};
+
+std::string PascalText(const std::uint8_t* field) { return std::string(reinterpret_cast<const char*>(field + 1), field[0]); }
+
+// One line per recorded call: when, which task and mode, who and where from.
+void ShowRecordedCall(const CallState& state, const WatchPlan& plan) {
+  platform::DosDateTime now = platform::Now();
+  InboundHistoryRecord shown = HistoryRecordOf(state.Record, now);
+  char when[48];
+  std::snprintf(when, sizeof when, "%04u-%02u-%02u %02u:%02u:%02u", now.year, now.month, now.day, now.hour,
+                now.minute, now.second);
+  std::string line = "     " + std::string(when) + "  #" + std::to_string(state.NodeNumber) + " " + plan.mode + "  " +
+                     PascalText(shown.CallerName.data());
+  std::string location = PascalText(shown.CallerLocation.data());
+  if (!location.empty()) line += ", " + location;
+  console::SetColor(frame::kLightGreen);
+  console::WriteLine(line);
+}
+
+// One update, as a plain run makes it after its screen: FD.Sys, the
+// reader, the stamp and same-call tests, the records.
+void UpdateOnce(const WatchPlan& plan) {
+  CallState state;
+  state.ShowsBanner = false;
+  state.SystemDirectory = ReadSystemDirectory();
+  platform::SetFileMode(platform::kModeReadOnly);
+  ParseNodeArgument(plan.node, state);
+  plan.reader(state);
+  if (UpdateLastCall(state, plan.history)) ShowRecordedCall(state, plan);
+}
+
+void ShowWaiting(const std::string& path, platform::WatchedPresence presence) {
+  console::SetColor(frame::kYellow);
+  switch (presence) {
+    case platform::WatchedPresence::kFile:
+      console::WriteLine("     Waiting for calls in " + path);
+      break;
+    case platform::WatchedPresence::kNoFile:
+      console::WriteLine("     Waiting for " + path + " to be made");
+      break;
+    case platform::WatchedPresence::kNoFolder:
+      console::WriteLine("     Waiting for the folder of " + path + " to be made");
+      break;
+  }
+  console::Flush();
+}
+
+[[noreturn]] void WatchFailed(platform::FileWatch& watch, int error, const std::string& path) {
+  platform::CloseWatch(watch);
+  platform::RunError(error, "watching " + path);
+}
+
+}  // namespace
+
+void WatchMain() {
+  WatchPlan plan;
+  plan.node = platform::ParamStr(2);
+  plan.mode = frame::UpperCase(platform::ParamStr(3));
+  plan.history = frame::UpperCase(platform::ParamStr(4)) == "/HISTORY";
+  plan.reader = ReaderFor(plan.mode);
+  // A fax has no file to watch.
+  if (plan.node.empty() || plan.node[0] != '#' || plan.reader == nullptr || plan.mode == "FAX") ShowUsage(1);
+
+  CallerSource source = CallerSourceFor(plan.mode);
+  ShowWatchTitle(source.bbsName);
+  platform::FileWatch watch;
+  if (int error = platform::OpenWatch(watch, source.path); error != platform::kOk)
+    WatchFailed(watch, error, source.path);
+  ShowWaiting(source.path, platform::Presence(watch));
+
+  for (;;) {
+    platform::WatchEvent event = platform::WaitForChange(watch, -1);
+    // A writer that is not done yet keeps the file changing: wait until it
+    // has been still for a while, so that one call gives one update.
+    while (event == platform::WatchEvent::kChanged) event = platform::WaitForChange(watch, kQuietMilliseconds);
+    if (event == platform::WatchEvent::kStop) break;
+    if (event == platform::WatchEvent::kFailed) WatchFailed(watch, watch.error, source.path);
+    platform::RunStep([&plan] { UpdateOnce(plan); });
+    platform::SetFileMode(platform::kModeReadWrite);
+    console::Flush();
+  }
+  platform::CloseWatch(watch);
+  platform::Halt(0);
+}
+
+}  // namespace lastcall
