@@ -30,6 +30,29 @@ void Returns() {}
 void StopsWith100() { platform::RunError(100, "reading FD.Sys"); }
 void Exits300() { platform::Halt(300); }
 
+int g_stepHookRuns = 0;
+std::vector<int> g_stepCodes;
+
+// Three steps that end in three ways, then the program's own end.
+void RunsThreeSteps() {
+  platform::OnHalt([] { ++g_stepHookRuns; });
+  g_stepCodes.push_back(platform::RunStep([] { platform::Halt(1); }));
+  g_stepCodes.push_back(platform::RunStep([] { platform::RunError(100, "reading LastCall.BBS"); }));
+  g_stepCodes.push_back(platform::RunStep([] {}));
+  g_stepCodes.push_back(g_stepHookRuns);
+  platform::Halt(4);
+}
+
+TEST(Program, AHaltInsideAStepEndsTheStepAlone) {
+  std::string errors;
+  platform::CaptureErrors(&errors);
+  EXPECT_EQ(platform::RunProgram({"prog"}, RunsThreeSteps, false), 4);
+  platform::CaptureErrors(nullptr);
+  EXPECT_EQ(g_stepCodes, (std::vector<int>{1, 100, 0, 0}));  // the hook waits for the program's end
+  EXPECT_EQ(g_stepHookRuns, 1);
+  EXPECT_EQ(errors, "Runtime error 100: disk read error reading LastCall.BBS\n");
+}
+
 TEST(Program, ExitCodes) {
   std::string errors;
   platform::CaptureErrors(&errors);
