@@ -55,10 +55,10 @@ void FlushWorkFile(DosFile& work, std::vector<std::uint8_t>& pending, const Fold
 }
 
 // A work file left by an interrupted run would bring that run's folders
-// back into the next BBS conversion.
+// back into the next BBS conversion. Only a regular file is removed: a
+// link or anything else in its place stops the run and is left alone.
 void RemoveLeftoverWorkFile(const FolderSetup& setup) {
-  if (!frame::FileExists(setup.workFile)) return;
-  int err = platform::Erase(setup.workFile);
+  int err = platform::EraseStale(setup.workFile);
   if (err != platform::kOk) platform::RunError(err, "erasing " + setup.workFile);
 }
 
@@ -70,12 +70,11 @@ void SavePreservedFolders(FolderSetup& setup) {
   if (platform::OpenFile(folderFile, setup.folderFile, kFolderRecordSize, platform::kModeReadWrite) == platform::kOk)
     count = platform::FileSize(folderFile);
   setup.savedFolders = 0;
-  if (count == 0) {
-    RemoveLeftoverWorkFile(setup);
-    return;
-  }
+  RemoveLeftoverWorkFile(setup);
+  if (count == 0) return;
+  // Made afresh, never through a link or over what took its place.
   DosFile work;
-  int err = platform::Rewrite(work, setup.workFile, kFolderRecordSize);
+  int err = platform::CreateNewFile(work, setup.workFile, kFolderRecordSize);
   if (err != platform::kOk) platform::RunError(err, "creating " + setup.workFile);
   FolderBytes record;
   std::vector<std::uint8_t> pending;
@@ -99,8 +98,8 @@ void SavePreservedFolders(FolderSetup& setup) {
 
 void DiscardWorkFile(const FolderSetup& setup) {
   // A work file that cannot be removed is harmless: the next start-up
-  // rewrites or removes it.
-  if (frame::FileExists(setup.workFile)) platform::Erase(setup.workFile);
+  // removes it. Anything but a regular file is not the run's own.
+  platform::EraseStale(setup.workFile);
 }
 
 bool BeginFolderFile(FolderFileOutput& out, const FolderSetup& setup) {

@@ -32,9 +32,10 @@ void AppendInboundHistory(const CallState& state) {
   InboundHistoryRecord record = HistoryRecordOf(state.Record, platform::Now());
   std::string name = state.NodeNumber == 1 ? "Inbound.HIS" : "Inbound." + state.TaskExtension;
   platform::DosFile file;
-  if (platform::Reset(file, state.SystemDirectory + name, kHistoryRecordSize) != platform::kOk)
+  if (platform::ResetLocked(file, state.SystemDirectory + name, kHistoryRecordSize) != platform::kOk)
     frame::FatalNotFound(state.SystemDirectory, name);
-  // The count comes from the file's size, so a record always lands at the end.
+  // The count comes from the file's size, so a record always lands at the
+  // end; the lock keeps a parallel run from taking the same place.
   platform::Seek(file, platform::FileSize(file));
   platform::WriteWhole(file, Encode(record));
   platform::Close(file);
@@ -60,8 +61,10 @@ bool UpdateLastCall(CallState& state, bool history) {
   platform::SetFileMode(platform::kModeReadWrite);
   state.Record.CallTime = SecondsSince1970(state.CallerStamp);
 
+  // The compare and the write are one step under the lock: a parallel run
+  // cannot slip between them.
   platform::DosFile lastCall;
-  if (platform::Reset(lastCall, state.SystemDirectory + lastCallName, kLastCallRecordSize) != platform::kOk)
+  if (platform::ResetLocked(lastCall, state.SystemDirectory + lastCallName, kLastCallRecordSize) != platform::kOk)
     frame::FatalNotFound(state.SystemDirectory, lastCallName);
   std::uint32_t lastCallStamp = platform::FileStamp(lastCall);
   if (lastCallStamp > state.CallerStamp || state.Record.DetailA == 0 || AlreadyRecorded(lastCall, state.Record)) {

@@ -11,6 +11,7 @@ std::string ReadSystemDirectory();
 
 // The update after the reader has run: the stamp test, the same-call test,
 // the last-call record, and the history record when `history` is set.
+// Each file is changed under its lock, so parallel runs lose nothing.
 // Returns whether the call was recorded. Missing files end the run through
 // the not-found exit.
 bool UpdateLastCall(CallState& state, bool history);

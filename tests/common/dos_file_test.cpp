@@ -1,4 +1,5 @@
 #include "platform/dos_file.h"
+#include "platform/stop_signals.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -255,6 +256,7 @@ TEST(DosFile, AnInterruptedRunLeavesNoNewFileBehind) {
   for (int sig : {SIGINT, SIGTERM}) {
     pid_t pid = fork();
     if (pid == 0) {
+      platform::InstallStopHandlers();  // as a program's start does
       platform::DosFile f;
       if (platform::RewriteBeside(f, dir.str() + "/IntrMail.TCF", 1) != 0) _exit(9);
       platform::WriteBytes(f, AsBytes("half an export"));

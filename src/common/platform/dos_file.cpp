@@ -1,6 +1,8 @@
 #include "platform/dos_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,62 +12,29 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <string>
 
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/dos_time.h"
+#include "platform/host_open.h"
 #include "platform/program.h"
 
 namespace platform {
 namespace {
 
 constexpr std::size_t kBufferSize = 128 * 1024;
+constexpr int kLockWaitMs = 10'000;
 std::uint8_t g_fileMode = kModeReadWrite;
 // New files written beside their targets and not yet committed, in fixed
 // slots, so that a signal handler can remove them without allocating.
 constexpr int kSlots = 16;
 char g_uncommitted[kSlots][PATH_MAX];
 volatile std::sig_atomic_t g_slotUsed[kSlots];
-constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction g_previous[std::size(kCaught)];
-bool g_handlersInstalled = false;
-
-// An interrupted run leaves no half-written file behind; then whatever
-// handled the signal before (the terminal's restore, say) still runs.
-void OnSignal(int sig) {
-  RemoveUncommittedFiles();
-  for (std::size_t i = 0; i < std::size(kCaught); ++i) {
-    if (kCaught[i] != sig) continue;
-    const struct sigaction& before = g_previous[i];
-    if ((before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler == SIG_IGN) return;
-    if ((before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler != SIG_DFL) {
-      before.sa_handler(sig);
-      return;
-    }
-    if ((before.sa_flags & SA_SIGINFO) != 0 && before.sa_sigaction != nullptr) {
-      before.sa_sigaction(sig, nullptr, nullptr);
-      return;
-    }
-  }
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-}
-
-void InstallHandlers() {
-  if (g_handlersInstalled) return;
-  g_handlersInstalled = true;
-  for (std::size_t i = 0; i < std::size(kCaught); ++i) {
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(kCaught[i], &action, &g_previous[i]);
-  }
-}
 
 void Remember(const std::string& host) {
-  InstallHandlers();
   if (host.size() >= PATH_MAX) return;
   for (int i = 0; i < kSlots; ++i) {
     if (g_slotUsed[i]) continue;
@@ -78,25 +47,6 @@ void Remember(const std::string& host) {
 void Forget(const std::string& host) {
   for (int i = 0; i < kSlots; ++i)
     if (g_slotUsed[i] && host == g_uncommitted[i]) g_slotUsed[i] = 0;
-}
-
-std::string ParentOf(const std::string& host) {
-  std::size_t slash = host.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return host.substr(0, slash);
-}
-
-// A missing file in a folder that exists is "file not found"; a missing
-// folder on the way is "path not found".
-int OpenError(int err, const std::string& host) {
-  if (err == ENOENT) {
-    struct stat st {};
-    std::string parent = ParentOf(host);
-    if (stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
-    return kFileNotFound;
-  }
-  return DosErrorFromErrno(err);
 }
 
 void Reopen(DosFile& f, int fd, std::string_view name, std::uint32_t recordSize, bool writable) {
@@ -167,18 +117,11 @@ bool IsOpen(const DosFile& f) { return f.fd >= 0; }
 
 int OpenFile(DosFile& f, std::string_view name, std::uint32_t recordSize, std::uint8_t mode) {
   Release(f);
-  auto host = HostPath(name);
-  if (!host) return kFileNotFound;
   int access = mode & 0x07;
-  int flags = (access == 0 ? O_RDONLY : access == 1 ? O_WRONLY : O_RDWR) | O_CLOEXEC;
-  int fd = ::open(host->c_str(), flags);
-  if (fd < 0) return OpenError(errno, *host);
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return kAccessDenied;
-  }
-  Reopen(f, fd, name, recordSize, access != 0);
+  HostFile opened;
+  int err = OpenByName(name, access == 0 ? O_RDONLY : access == 1 ? O_WRONLY : O_RDWR, opened);
+  if (err != kOk) return err;
+  Reopen(f, opened.fd, name, recordSize, access != 0);
   return kOk;
 }
 
@@ -186,38 +129,154 @@ int Reset(DosFile& f, std::string_view name, std::uint32_t recordSize) {
   return OpenFile(f, name, recordSize, g_fileMode);
 }
 
+int ResetLocked(DosFile& f, std::string_view name, std::uint32_t recordSize) {
+  int err = Reset(f, name, recordSize);
+  if (err != kOk) return err;
+  // Another run holding the lock may be changing the file; its size is
+  // read only once the lock is ours. The wait is bounded,
+  // since anyone who may read the file may hold a lock on it; after that,
+  // and on a file system without locks, the file is used unlocked.
+  for (int waited = 0; waited < kLockWaitMs; waited += 2) {
+    if (flock(f.fd, LOCK_EX | LOCK_NB) == 0) return kOk;
+    if (errno != EWOULDBLOCK && errno != EINTR) return kOk;
+    struct timespec pause {0, 2'000'000};
+    nanosleep(&pause, nullptr);
+  }
+  return kOk;
+}
+
 int Rewrite(DosFile& f, std::string_view name, std::uint32_t recordSize) {
   Release(f);
   auto host = HostPath(name);
   if (!host) return kFileNotFound;
-  int fd = ::open(host->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return OpenError(errno, *host);
-  Reopen(f, fd, name, recordSize, true);
+  HostFile opened;
+  int err = OpenRegularHost(*host, O_RDWR, opened);
+  if (err == ENOENT) {
+    int fd = ::open(host->c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return OpenErrorOf(errno, *host);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return kAccessDenied;
+    }
+    opened.fd = fd;
+    err = 0;
+  }
+  if (err != 0) return OpenErrorOf(err, *host);
+  // Emptied only once known to be a regular file.
+  if (::ftruncate(opened.fd, 0) != 0) {
+    int truncErr = errno;
+    ::close(opened.fd);
+    return DosErrorFromErrno(truncErr, true);
+  }
+  Reopen(f, opened.fd, name, recordSize, true);
   return kOk;
 }
+
+int CreateNewFile(DosFile& f, std::string_view name, std::uint32_t recordSize) {
+  Release(f);
+  HostFile created;
+  int err = CreateNew(name, created);
+  if (err != kOk) return err;
+  Reopen(f, created.fd, name, recordSize, true);
+  return kOk;
+}
+
+int EraseStale(std::string_view name) {
+  // Every spelling of the name is removed, one at a time, as long as it
+  // is a regular file; anything else in its place is left as it is.
+  for (int round = 0; round < 64; ++round) {
+    auto host = HostPath(name);
+    if (!host) return kFileNotFound;
+    struct stat st {};
+    if (lstat(host->c_str(), &st) != 0) return errno == ENOENT ? kOk : OpenErrorOf(errno, *host);
+    if (!S_ISREG(st.st_mode)) return kAccessDenied;
+    if (::unlink(host->c_str()) != 0) return DosErrorFromErrno(errno, true);
+  }
+  return kAccessDenied;
+}
+
+namespace {
+
+constexpr int kMaxLinkHops = 40;
+
+std::string BaseName(const std::string& host) {
+  std::size_t slash = host.find_last_of('/');
+  return slash == std::string::npos ? host : host.substr(slash + 1);
+}
+
+// The file a rewrite replaces: the end of the target's chain of links,
+// which may not exist yet. Refused (5) when it is anything but a regular
+// file with one name, or the chain does not end.
+int ResolveTarget(std::string host, std::string& final) {
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    struct stat st {};
+    if (lstat(host.c_str(), &st) != 0) {
+      if (errno != ENOENT) return OpenErrorOf(errno, host);
+      final = host;
+      return kOk;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+      ssize_t n = ::readlink(host.c_str(), link.data(), link.size());
+      if (n <= 0 || static_cast<std::size_t>(n) > link.size()) return kAccessDenied;
+      link.resize(static_cast<std::size_t>(n));
+      host = link[0] == '/' ? link : ParentFolder(host) + "/" + link;
+      continue;
+    }
+    // A device, FIFO or folder stays what it is; a file with another name
+    // elsewhere would be split from it.
+    if (!S_ISREG(st.st_mode) || st.st_nlink > 1) return kAccessDenied;
+    // A file the user may not write, or has marked read-only, is refused
+    // as DOS refuses it.
+    if ((st.st_mode & S_IWUSR) == 0 || access(host.c_str(), W_OK) != 0) return kAccessDenied;
+    final = host;
+    return kOk;
+  }
+  return kAccessDenied;
+}
+
+// Leftover new files beside a target, named ".NAME.new-PID-XXXXXX", whose
+// process is gone (killed before it could remove them) are removed.
+void RemoveLeftovers(const std::string& dir, const std::string& base) {
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return;
+  const std::string prefix = "." + base + ".new-";
+  const int dirFd = dirfd(d);
+  while (struct dirent* e = readdir(d)) {
+    std::string_view name(e->d_name);
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
+    std::string_view rest = name.substr(prefix.size());
+    std::size_t digits = 0;
+    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+    if (digits == 0 || digits > 9 || digits >= rest.size() || rest[digits] != '-') continue;
+    pid_t pid = static_cast<pid_t>(std::strtol(std::string(rest.substr(0, digits)).c_str(), nullptr, 10));
+    if (pid <= 0 || pid == getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    if (fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    unlinkat(dirFd, e->d_name, 0);
+  }
+  closedir(d);
+}
+
+}  // namespace
 
 int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize) {
   Release(f);
   auto host = HostPath(target);
   if (!host) return kFileNotFound;
-  // A link is replaced at the file it points to; a file the user may not
-  // write, or has marked read-only, is refused as DOS refuses it.
-  char resolved[PATH_MAX];
-  struct stat st {};
-  if (lstat(host->c_str(), &st) == 0) {
-    if (S_ISLNK(st.st_mode) && realpath(host->c_str(), resolved) != nullptr) host = std::string(resolved);
-    if (stat(host->c_str(), &st) == 0 &&
-        (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0 || access(host->c_str(), W_OK) != 0))
-      return kAccessDenied;
-  }
-  std::string dir = ParentOf(*host);
-  std::string base = host->substr(host->find_last_of('/') == std::string::npos ? 0 : host->find_last_of('/') + 1);
-  std::string temp = (dir == "/" ? "" : dir) + "/." + base + ".new-XXXXXX";
+  // A link is kept, dangling or not: the new file goes where it points.
+  std::string final;
+  if (int err = ResolveTarget(*host, final); err != kOk) return err;
+  std::string dir = ParentFolder(final);
+  std::string base = BaseName(final);
+  RemoveLeftovers(dir, base);
+  std::string temp = (dir == "/" ? "" : dir) + "/." + base + ".new-" + std::to_string(getpid()) + "-XXXXXX";
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return OpenError(errno, temp);
+  if (fd < 0) return OpenErrorOf(errno, temp);
   Reopen(f, fd, target, recordSize, true);
   f.newHostPath = temp;
-  f.targetHostPath = *host;
+  f.targetHostPath = final;
   Remember(temp);
   return kOk;
 }
@@ -226,11 +285,15 @@ int CommitFile(DosFile& f) {
   if (f.fd < 0 || f.newHostPath.empty()) return kFileNotOpen;
   struct stat st {};
   mode_t perms;
-  if (stat(f.targetHostPath.c_str(), &st) == 0) {
+  int err = kOk;
+  // Looked at again just before the rename: what took the target's place
+  // meanwhile is refused as at the start.
+  if (lstat(f.targetHostPath.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) || st.st_nlink > 1) err = kAccessDenied;
     perms = st.st_mode & 07777;
     // The file keeps its owner and group where the system lets us, so the
     // mailer's own account can still read what another account rewrote.
-    if (fchown(f.fd, st.st_uid, st.st_gid) != 0) {
+    if (err == kOk && fchown(f.fd, st.st_uid, st.st_gid) != 0) {
       int groupOnly = fchown(f.fd, static_cast<uid_t>(-1), st.st_gid);  // an ordinary user may keep the group
       (void)groupOnly;
     }
@@ -239,8 +302,7 @@ int CommitFile(DosFile& f) {
     umask(mask);
     perms = 0666 & ~mask;
   }
-  int err = kOk;
-  if (fchmod(f.fd, perms) != 0 || fsync(f.fd) != 0) err = DosErrorFromErrno(errno, true);
+  if (err == kOk && (fchmod(f.fd, perms) != 0 || fsync(f.fd) != 0)) err = DosErrorFromErrno(errno, true);
   if (::close(f.fd) != 0 && err == kOk) err = DosErrorFromErrno(errno, true);
   f.fd = -1;
   if (err == kOk && ::rename(f.newHostPath.c_str(), f.targetHostPath.c_str()) != 0)
@@ -249,7 +311,7 @@ int CommitFile(DosFile& f) {
   if (err != kOk) {
     ::unlink(f.newHostPath.c_str());
   } else {
-    int dirFd = ::open(ParentOf(f.targetHostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd = ::open(ParentFolder(f.targetHostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
       fsync(dirFd);
       ::close(dirFd);
@@ -441,7 +503,7 @@ int Erase(std::string_view name) {
   if (!host) return kFileNotFound;
   struct stat st {};
   if (lstat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
-  if (::unlink(host->c_str()) != 0) return OpenError(errno, *host);
+  if (::unlink(host->c_str()) != 0) return OpenErrorOf(errno, *host);
   return kOk;
 }
 

@@ -47,17 +47,33 @@ struct DosFile {
 bool IsOpen(const DosFile& f);
 
 // Opens an existing file under the current open mode (Reset). Returns 0
-// or the DOS error; never stops the program.
+// or the DOS error; never stops the program. Only a regular file opens: a
+// FIFO, device, socket or folder is access denied (5), without a wait.
 int Reset(DosFile& f, std::string_view name, std::uint32_t recordSize);
 // The same with an explicit open mode.
 int OpenFile(DosFile& f, std::string_view name, std::uint32_t recordSize, std::uint8_t mode);
+
+// Reset, then held under an exclusive lock until Close, so that parallel
+// runs take turns at reading the size and writing.
+int ResetLocked(DosFile& f, std::string_view name, std::uint32_t recordSize);
 
 // Creates a file, emptying an existing one (Rewrite). A file whose name
 // matches without regard to case is replaced. Returns 0 or the DOS error.
 int Rewrite(DosFile& f, std::string_view name, std::uint32_t recordSize);
 
+// Creates a new file exclusively: never through a link, never over an
+// existing entry (access denied). Returns 0 or the DOS error.
+int CreateNewFile(DosFile& f, std::string_view name, std::uint32_t recordSize);
+
+// Removes a stale file under any spelling of its name, as long as it is a
+// regular file: 0 when none is left, 5 when something else is there.
+int EraseStale(std::string_view name);
+
 // Creates a new file beside `target`, exclusively and under a name of its
-// own, for writing. CommitFile flushes it to disk and renames it over the
+// own (".NAME.new-PID-XXXXXX"), for writing. A link is kept: the file
+// replaced is the one it points to, which must be a regular file with one
+// name, or nothing yet. Leftovers of runs that are gone are removed first.
+// CommitFile flushes it to disk and renames it over the
 // target, keeping the name the target has on disk and its permissions;
 // DiscardFile (or the destructor) removes it. Return 0 or the DOS error.
 int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize);

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
+#include "platform/stop_signals.h"
 
 namespace platform {
 namespace {
@@ -69,6 +70,7 @@ int RunMain(int argc, char** argv, void (*body)()) {
   // A file-size limit makes a write fail (error 101) instead of killing
   // the program before it can clean up.
   std::signal(SIGXFSZ, SIG_IGN);
+  InstallStopHandlers();
   int code = RunProgram(args, body, true);
   RemoveUncommittedFiles();
   return code;

@@ -1,0 +1,110 @@
+#include "platform/host_open.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+
+namespace platform {
+namespace {
+
+constexpr int kNotRegular = -1;
+constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+bool IsRegular(int fd, struct stat& st) { return fstat(fd, &st) == 0 && S_ISREG(st.st_mode); }
+
+}  // namespace
+
+std::string ParentFolder(const std::string& host) {
+  std::size_t slash = host.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return host.substr(0, slash);
+}
+
+int OpenErrorOf(int err, const std::string& host) {
+  switch (err) {
+    case ENOENT: {
+      struct stat st {};
+      std::string parent = ParentFolder(host);
+      if (stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
+      return kFileNotFound;
+    }
+    // A FIFO without a reader, a socket, a device without a driver, or a
+    // link where none may be: nothing that could be opened as a file.
+    case ENXIO:
+    case ENODEV:
+    case EOPNOTSUPP:
+    case ELOOP:
+    case kNotRegular: return kAccessDenied;
+    default: return DosErrorFromErrno(err);
+  }
+}
+
+int OpenRegularHost(const std::string& host, int access, HostFile& out) {
+  struct stat st {};
+  int fd = -1;
+#ifdef O_PATH
+  // The kind is checked on a handle that opens nothing, since opening a
+  // device can act on it (a watchdog starts, a line raises DTR); the file
+  // itself is then opened through that very handle, so it cannot be
+  // swapped in between.
+  int probe = ::open(host.c_str(), O_PATH | O_CLOEXEC);
+  if (probe < 0) return errno;
+  if (!IsRegular(probe, st)) {
+    ::close(probe);
+    return kNotRegular;
+  }
+  char self[48];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", probe);
+  fd = ::open(self, access | kOpenFlags);
+  int err = errno;
+  if (fd < 0 && err == ENOENT) {
+    // No /proc here: opened by name, and checked again once open.
+    fd = ::open(host.c_str(), access | kOpenFlags);
+    err = errno;
+    if (fd >= 0 && !IsRegular(fd, st)) {
+      ::close(fd);
+      fd = -1;
+      err = kNotRegular;
+    }
+  }
+  ::close(probe);
+  if (fd < 0) return err;
+#else
+  fd = ::open(host.c_str(), access | kOpenFlags);
+  if (fd < 0) return errno;
+  if (!IsRegular(fd, st)) {
+    ::close(fd);
+    return kNotRegular;
+  }
+#endif
+  out.fd = fd;
+  out.host = host;
+  out.st = st;
+  return 0;
+}
+
+int OpenByName(std::string_view dosName, int access, HostFile& out) {
+  auto host = HostPath(dosName);
+  if (!host) return kFileNotFound;
+  int err = OpenRegularHost(*host, access, out);
+  return err == 0 ? kOk : OpenErrorOf(err, *host);
+}
+
+int CreateNew(std::string_view dosName, HostFile& out) {
+  auto host = HostPath(dosName);
+  if (!host) return kFileNotFound;
+  int fd = ::open(host->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666);
+  if (fd < 0) return errno == EEXIST ? kAccessDenied : OpenErrorOf(errno, *host);
+  out.fd = fd;
+  out.host = *host;
+  out.st = {};
+  return kOk;
+}
+
+}  // namespace platform

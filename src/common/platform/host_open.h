@@ -1,0 +1,40 @@
+// Opening host files by their DOS names so that nothing but a regular file
+// is ever opened: no FIFO to wait on, no device to read without end.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// An open host file and what the one fstat of its opening found.
+struct HostFile {
+  int fd = -1;
+  std::string host;  // the host path it was opened by
+  struct stat st {};
+};
+
+// Opens the file a DOS name names. `access` is O_RDONLY, O_WRONLY or
+// O_RDWR. The open never waits; a FIFO, device, socket or folder, a link
+// to one included, is refused as access denied (5) without being opened.
+// Returns 0 or the DOS error.
+int OpenByName(std::string_view dosName, int access, HostFile& out);
+
+// The same for a host path; the errno value, or -1 when the entry is not
+// a regular file.
+int OpenRegularHost(const std::string& host, int access, HostFile& out);
+
+// Creates a new file for reading and writing, exclusively: never through a
+// link and never over an existing entry, either of which is access denied.
+int CreateNew(std::string_view dosName, HostFile& out);
+
+// The DOS error for an open of `host` that failed with `err`: a missing
+// file in a folder that exists is 2, a missing folder on the way 3.
+int OpenErrorOf(int err, const std::string& host);
+
+// The folder a host path is in ("." for a bare name).
+std::string ParentFolder(const std::string& host);
+
+}  // namespace platform

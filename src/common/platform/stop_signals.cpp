@@ -1,0 +1,57 @@
+#include "platform/stop_signals.h"
+
+#include <cerrno>
+#include <csignal>
+#include <iterator>
+
+#include "platform/dos_file.h"
+
+namespace platform {
+namespace {
+
+constexpr int kStops[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction g_previous[std::size(kStops)];
+bool g_done = false;
+
+void OnStop(int sig) {
+  const int savedErrno = errno;
+  RemoveUncommittedFiles();
+  // Whatever handled the signal before still runs; else it ends the
+  // program as it would have without us.
+  for (std::size_t i = 0; i < std::size(kStops); ++i) {
+    if (kStops[i] != sig) continue;
+    const struct sigaction& before = g_previous[i];
+    if ((before.sa_flags & SA_SIGINFO) != 0 && before.sa_sigaction != nullptr) {
+      before.sa_sigaction(sig, nullptr, nullptr);
+      errno = savedErrno;
+      return;
+    }
+    if ((before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+      before.sa_handler(sig);
+      errno = savedErrno;
+      return;
+    }
+  }
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+  errno = savedErrno;
+}
+
+}  // namespace
+
+void InstallStopHandlers() {
+  if (g_done) return;
+  g_done = true;
+  for (std::size_t i = 0; i < std::size(kStops); ++i) {
+    // Asked first: a signal ignored at start is never caught.
+    if (sigaction(kStops[i], nullptr, &g_previous[i]) != 0) continue;
+    if ((g_previous[i].sa_flags & SA_SIGINFO) == 0 && g_previous[i].sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = OnStop;
+    sigemptyset(&action.sa_mask);
+    for (int other : kStops) sigaddset(&action.sa_mask, other);
+    sigaction(kStops[i], &action, nullptr);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+// Rule: a new file beside a target carries its process's id; a run that
+// writes the target first removes the leftovers beside it whose process is
+// gone (a run killed with SIGKILL), and nothing else.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "hostile_fixture.h"
+#include "platform/dos_file.h"
+
+namespace {
+
+using hostile::System;
+
+// A process id that is gone: a child that has ended and been reaped.
+pid_t GonePid() {
+  pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return pid;
+}
+
+std::vector<std::string> Names(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct Target {
+  const char* folder;
+  const char* name;
+  std::function<int()> run;
+};
+
+const Target kTargets[] = {
+    {"IM/SYSTEM", "Folder.Cfg", [] { return hostile::Convert(folders::ConvertRemoteAccess); }},
+    {"IM", "IntrMail.TCF", [] { return hostile::ScrivaneAt(hostile::kRunTime); }},
+};
+
+TEST(Leftovers, ARunRemovesThoseOfGoneProcessesOnly) {
+  for (const Target& t : kTargets) {
+    SCOPED_TRACE(t.name);
+    System s;
+    const std::string dot = std::string(".") + t.name + ".new-";
+    const std::string gone = std::to_string(GonePid()), alive = std::to_string(getpid());
+    // Removed: regular files of a gone process.
+    s.Put(std::string(t.folder) + "/" + dot + gone + "-a1b2c3", testsupport::Bytes(2000, 1));
+    // Kept: a live process's, an old name without an id, another target's,
+    // and a gone process's entry that is not a regular file.
+    const std::vector<std::string> kept = {dot + alive + "-d4e5f6", dot + "g7h8i9", ".Other.Cfg.new-" + gone + "-j0k1l2",
+                                           dot + gone + "-folder"};
+    for (std::size_t i = 0; i + 1 < kept.size(); ++i) s.Put(std::string(t.folder) + "/" + kept[i], testsupport::Bytes(5, 2));
+    std::filesystem::create_directory(s.Path(std::string(t.folder) + "/" + kept.back()));
+    std::vector<std::string> expected = Names(s.Path(t.folder));
+    expected.erase(std::find(expected.begin(), expected.end(), dot + gone + "-a1b2c3"));
+    if (!std::filesystem::exists(s.Path(std::string(t.folder) + "/" + t.name))) {
+      expected.push_back(t.name);
+      std::sort(expected.begin(), expected.end());
+    }
+    hostile::Outcome o = s.Run(t.run);
+    ASSERT_TRUE(o.finished) << o;
+    EXPECT_EQ(Names(s.Path(t.folder)), expected);
+  }
+}
+
+TEST(Leftovers, WhatAKilledRunLeftIsRemovedByTheNextRun) {
+  System s;
+  // A run killed while it writes the export: its new file stays.
+  pid_t pid = fork();
+  if (pid == 0) {
+    platform::DosFile f;
+    if (platform::RewriteBeside(f, "C:\\IM\\IntrMail.TCF", 1) != 0) _exit(9);
+    platform::WriteBytes(f, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("half"), 4));
+    kill(getpid(), SIGKILL);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const std::string leftoverStart = ".IntrMail.TCF.new-" + std::to_string(pid) + "-";
+  auto leftovers = [&] {
+    int n = 0;
+    for (const std::string& name : Names(s.Path("IM"))) n += name.rfind(leftoverStart, 0) == 0;
+    return n;
+  };
+  ASSERT_EQ(leftovers(), 1);
+  hostile::Outcome o = s.Run([] { return hostile::ScrivaneAt(hostile::kRunTime); });
+  EXPECT_EQ(o.code, 0) << o;
+  EXPECT_EQ(leftovers(), 0);
+}
+
+}  // namespace

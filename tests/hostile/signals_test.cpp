@@ -1,0 +1,116 @@
+// Rule: a signal ignored at start stays ignored, and the write goes on to
+// the end; a stop signal that is not ignored ends the run, removes the new
+// file and keeps the old one.
+#include <gtest/gtest.h>
+
+#include "export_file.h"
+#include "folders/folder_file.h"
+#include "hostile_fixture.h"
+#include "platform/stop_signals.h"
+
+namespace {
+
+using hostile::Outcome;
+using hostile::System;
+
+constexpr int kStops[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The two safe rewrites, by the programs' own writers, with the signal
+// sent to the run halfway through: after a first part is written to the
+// new file and before it is committed.
+struct Writer {
+  const char* file;
+  const char* folder;
+  void (*halfway)(int sig);
+};
+
+void ExportHalfway(int sig) {
+  configexport::ExportFile out;
+  configexport::CreateExport(out, "C:\\IM\\IntrMail.TCF");
+  // More than one 64 KiB write's worth before the signal, so that part of
+  // the export is on disk in the new file when it comes.
+  for (int i = 0; i < 2000; ++i) configexport::AppendLine(configexport::ExportText(out), std::string(40, 'a'));
+  configexport::WriteOut(out);
+  kill(getpid(), sig);
+  configexport::AppendLine(configexport::ExportText(out), "second half");
+  configexport::WriteOut(out);
+  configexport::FinishExport(out);
+}
+
+void FoldersHalfway(int sig) {
+  folders::FolderSetup setup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
+  folders::FolderFileOutput out;
+  folders::FolderRecord folder;
+  if (!folders::BeginFolderFile(out, setup) || !folders::WriteFolder(out, setup, folder)) _exit(90);
+  kill(getpid(), sig);
+  if (!folders::WriteFolder(out, setup, folder) || !folders::EndFolderFile(out, setup)) _exit(91);
+}
+
+const Writer kWriters[] = {
+    {"IM/IntrMail.TCF", "IM", ExportHalfway},
+    {"IM/SYSTEM/Folder.Cfg", "IM/SYSTEM", FoldersHalfway},
+};
+
+int NewFiles(const System& s, const char* folder) {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(s.Path(folder)))
+    n += e.path().filename().string().find(".new-") != std::string::npos;
+  return n;
+}
+
+TEST(Signals, IgnoredAtStartTheWriteGoesOnElseTheOldFileStays) {
+  for (const Writer& w : kWriters) {
+    for (int sig : kStops) {
+      for (bool ignored : {true, false}) {
+        SCOPED_TRACE(std::string(w.file) + ", signal " + std::to_string(sig) + (ignored ? ", ignored" : ""));
+        System s;
+        s.Put(w.file, testsupport::Bytes().Raw(0, "old"));
+        Outcome o = s.Run([&] {
+          if (ignored) std::signal(sig, SIG_IGN);  // nohup, trap '' INT
+          platform::InstallStopHandlers();         // what every program's start does
+          w.halfway(sig);
+          return 0;
+        });
+        ASSERT_TRUE(o.finished) << o;
+        EXPECT_EQ(NewFiles(s, w.folder), 0);
+        if (ignored) {
+          EXPECT_EQ(o, (Outcome{true, 0, "", ""}));
+          EXPECT_NE(s.Get(w.file), "old");
+        } else {
+          EXPECT_EQ(o.code, 128 + sig) << o;
+          EXPECT_EQ(s.Get(w.file), "old");
+        }
+      }
+    }
+  }
+}
+
+// A Scrivane run under a stream of interrupts it was told to ignore runs
+// to the end and writes the same export as a quiet run.
+TEST(Signals, AnExportUnderIgnoredInterruptsIsWhole) {
+  std::string quiet;
+  {
+    System s;
+    ASSERT_EQ(s.Run([] { return hostile::ScrivaneAt(hostile::kRunTime); }).code, 0);
+    quiet = s.Get("IM/IntrMail.TCF");
+  }
+  System s;
+  for (int round = 0; round < 20; ++round) {
+    Outcome o = s.Run([] {
+      std::signal(SIGINT, SIG_IGN);
+      pid_t self = getpid();
+      pid_t sender = fork();
+      if (sender == 0) {
+        for (;;) kill(self, SIGINT);  // ends with its parent's alarm or kill
+      }
+      int code = hostile::ScrivaneAt(hostile::kRunTime);
+      kill(sender, SIGKILL);
+      return code;
+    });
+    ASSERT_EQ(o.code, 0) << o;
+    EXPECT_EQ(s.Get("IM/IntrMail.TCF"), quiet);
+    EXPECT_EQ(NewFiles(s, "IM"), 0);
+  }
+}
+
+}  // namespace
