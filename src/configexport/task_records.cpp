@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 
 namespace configexport {
@@ -17,19 +18,38 @@ std::string ThreeDigits(unsigned task) {
   return std::string(3 - digits.size(), '0') + digits;
 }
 
+// A number right-aligned in `width` columns (wider ones take the room they
+// need), put at `at`; returns the end.
+char* PutPadded(char* at, std::int64_t value, std::size_t width) {
+  char digits[24];
+  const std::size_t n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  if (n < width) {
+    std::memset(at, ' ', width - n);
+    at += width - n;
+  }
+  std::memcpy(at, digits, n);
+  return at + n;
+}
+
 // The label, the four numbers right-aligned in 3, 3, 6 and 11 columns,
-// then the text.
+// then the text. The line is put together on the stack and appended at
+// once, as a modem file may hold 65,535 of them.
 void AppendConnectString(std::string& line, const ConnectStringEntry& e) {
-  AppendLabel(line, "Modem Connect String");
-  AppendPaddedNumber(line, e.Number1, 3);
-  line += ' ';
-  AppendPaddedNumber(line, e.Number2, 3);
-  line += ' ';
-  AppendPaddedNumber(line, e.Number3, 6);
-  line += ' ';
-  AppendPaddedNumber(line, e.Number4, 11);
-  line += ' ';
-  line += e.Text.View();
+  constexpr std::string_view kLabel = "Modem Connect String.......: ";
+  const std::string_view text = e.Text.View();
+  // The label, four numbers of at most 11 characters, their blanks, the text.
+  char buffer[kLabel.size() + 4 * 12 + sizeof e.Text.bytes];
+  char* at = std::copy(kLabel.begin(), kLabel.end(), buffer);
+  at = PutPadded(at, e.Number1, 3);
+  *at++ = ' ';
+  at = PutPadded(at, e.Number2, 3);
+  *at++ = ' ';
+  at = PutPadded(at, e.Number3, 6);
+  *at++ = ' ';
+  at = PutPadded(at, e.Number4, 11);
+  *at++ = ' ';
+  at = std::copy(text.begin(), text.end(), at);
+  line.append(buffer, static_cast<std::size_t>(at - buffer));
 }
 
 }  // namespace
