@@ -1,6 +1,9 @@
 #!/bin/sh
 # Shows Dialnix talking to a modem without a modem: starts the simulated
-# modem on a pseudo-terminal and sends it each command in turn.
+# modem on a pseudo-terminal and sends it each command in turn. Dialnix's
+# output goes through a file, as a script would see it, so it does not
+# clear the screen; what it wrote on standard error follows, less the
+# failure line its output already holds.
 #
 # usage: tools/modemsim/demo.sh [BUILD_DIR] [COMMAND ...]
 #   BUILD_DIR  the build tree holding dialnix and modemsim (default build/release)
@@ -50,7 +53,10 @@ echo "Simulated modem on $line (FOSSIL_COM1=$line)"
 
 status=0
 for command in "$@"; do
-  printf '\n$ dialnix 1 %s\n' "$command"
-  FOSSIL_COM1=$line "$dialnix" 1 "$command" || status=$?
+  printf "\\n\$ dialnix 1 '%s'\\n" "$command"
+  FOSSIL_COM1=$line "$dialnix" 1 "$command" >"$work/stdout" 2>"$work/stderr" </dev/null || status=$?
+  cat -- "$work/stdout"
+  awk 'FILENAME == ARGV[1] { out[++n] = $0; next }
+       { for (i = 1; i <= n; i++) if (index(out[i], $0)) next; print }' "$work/stdout" "$work/stderr" >&2
 done
 exit $status
