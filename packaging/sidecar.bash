@@ -42,7 +42,7 @@ _sidecar() {
   COMPREPLY=()
   if [ "$n" -eq 1 ] && [[ $cur == -* ]]; then
     local options=(--help -h --version)
-    [ "$program" = callmark ] && "$1" --help 2>/dev/null | grep -q -- --watch && options+=(--watch)
+    [ "$program" = callmark ] && options+=(--watch)
     _sidecar_words "${options[@]}"
     return 0
   fi

@@ -29,7 +29,10 @@ expect 'SBBS SUPER' callmark '\#1' S
 expect 'FAX' callmark '\#2' F
 expect '/History' callmark '\#1' RA /
 expect '' callmark '\#1' RA /History ''
-expect '--help --version' /usr/bin/callmark --
+expect '--help --version --watch' /usr/bin/callmark --
+expect '--help --version' dialnix --
+expect '\#2' callmark --watch '\#2'
+expect 'WC' callmark --watch '\#2' w
 expect '-h' quillbox -h
 expect '' quillbox ''
 expect '2 4' dialnix ''
