@@ -3,6 +3,7 @@
 #include "frame.h"
 #include "platform/dos_error.h"
 #include "platform/program.h"
+#include "platform/stop_signals.h"
 
 namespace folders {
 namespace {
@@ -76,6 +77,7 @@ void SavePreservedFolders(FolderSetup& setup) {
   DosFile work;
   int err = platform::CreateNewFile(work, setup.workFile, kFolderRecordSize);
   if (err != platform::kOk) platform::RunError(err, "creating " + setup.workFile);
+  platform::EraseOnSignal(setup.workFile);
   FolderBytes record;
   std::vector<std::uint8_t> pending;
   for (std::uint64_t i = 0; i < count; ++i) {
@@ -99,6 +101,7 @@ void SavePreservedFolders(FolderSetup& setup) {
 void DiscardWorkFile(const FolderSetup& setup) {
   // A work file that cannot be removed is harmless: the next start-up
   // removes it. Anything but a regular file is not the run's own.
+  platform::EraseOnSignal({});
   platform::EraseStale(setup.workFile);
 }
 

@@ -3,6 +3,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -154,6 +155,16 @@ int RemainingMs(Clock::time_point deadline) {
 }
 
 }  // namespace
+
+void RestoreTerminalFromSignal() {
+  if (isendwin() == FALSE) endwin();
+  // The cursor may have been hidden before the full screen began.
+  if (isatty(STDOUT_FILENO) == 1) {
+    static const char kShow[] = "\x1b[?25h";
+    ssize_t written = write(STDOUT_FILENO, kShow, sizeof kShow - 1);
+    (void)written;
+  }
+}
 
 std::string TooSmallMessage(int columns, int rows) {
   return "Please make the window at least 80 x 25 (it is " + std::to_string(columns) + " x " +

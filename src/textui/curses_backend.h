@@ -34,4 +34,8 @@ struct CursesBackend final : Backend {
 // The line shown while the terminal is smaller than 80 x 25.
 std::string TooSmallMessage(int columns, int rows);
 
+// Gives the terminal back from a signal handler: leaves the full screen
+// (the terminal modes are put back) and shows the cursor. Nothing else.
+void RestoreTerminalFromSignal();
+
 }  // namespace textui

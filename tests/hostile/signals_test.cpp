@@ -1,6 +1,7 @@
 // Rule: a signal ignored at start stays ignored, and the write goes on to
 // the end; a stop signal that is not ignored ends the run, removes the new
-// file and keeps the old one.
+// file and keeps the old one. Quillbox's way out: the terminal given back,
+// the work file removed, exit code 128 + the signal.
 #include <gtest/gtest.h>
 
 #include "export_file.h"
@@ -110,6 +111,30 @@ TEST(Signals, AnExportUnderIgnoredInterruptsIsWhole) {
     ASSERT_EQ(o.code, 0) << o;
     EXPECT_EQ(s.Get("IM/IntrMail.TCF"), quiet);
     EXPECT_EQ(NewFiles(s, "IM"), 0);
+  }
+}
+
+// Quillbox's way out of a signal, at the platform level: the restore step,
+// the work file removed, 128 + the signal.
+void Restore() {
+  ssize_t n = write(1, "restored\n", 9);
+  (void)n;
+}
+
+TEST(Signals, ExitOnSignalRestoresRemovesTheWorkFileAndEndsWith128PlusTheSignal) {
+  for (int sig : kStops) {
+    SCOPED_TRACE(sig);
+    System s;
+    s.Put("work/Quillbox.Dat", testsupport::Bytes(122, 1));
+    Outcome o = s.Run([&] {
+      platform::InstallStopHandlers();
+      platform::ExitOnSignal(&Restore);
+      platform::EraseOnSignal("Quillbox.Dat");
+      kill(getpid(), sig);
+      return 0;
+    });
+    EXPECT_EQ(o, (Outcome{true, 128 + sig, "restored\n", ""}));
+    EXPECT_FALSE(std::filesystem::exists(s.Path("work/Quillbox.Dat")));
   }
 }
 

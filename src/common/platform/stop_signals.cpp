@@ -1,10 +1,15 @@
 #include "platform/stop_signals.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstring>
 #include <iterator>
 
 #include "platform/dos_file.h"
+#include "platform/dos_path.h"
 
 namespace platform {
 namespace {
@@ -12,10 +17,19 @@ namespace {
 constexpr int kStops[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 struct sigaction g_previous[std::size(kStops)];
 bool g_done = false;
+void (*volatile g_restore)() = nullptr;
+volatile std::sig_atomic_t g_exitOnSignal = 0;
+char g_erase[PATH_MAX];
+volatile std::sig_atomic_t g_eraseSet = 0;
 
 void OnStop(int sig) {
   const int savedErrno = errno;
   RemoveUncommittedFiles();
+  if (g_eraseSet) ::unlink(g_erase);
+  if (g_exitOnSignal) {
+    if (g_restore != nullptr) g_restore();
+    _exit(128 + sig);
+  }
   // Whatever handled the signal before still runs; else it ends the
   // program as it would have without us.
   for (std::size_t i = 0; i < std::size(kStops); ++i) {
@@ -52,6 +66,20 @@ void InstallStopHandlers() {
     for (int other : kStops) sigaddset(&action.sa_mask, other);
     sigaction(kStops[i], &action, nullptr);
   }
+}
+
+void ExitOnSignal(void (*restore)()) {
+  g_restore = restore;
+  g_exitOnSignal = 1;
+}
+
+void EraseOnSignal(std::string_view dosName) {
+  g_eraseSet = 0;
+  if (dosName.empty()) return;
+  auto host = HostPath(dosName);
+  if (!host || host->size() >= sizeof g_erase) return;
+  std::memcpy(g_erase, host->c_str(), host->size() + 1);
+  g_eraseSet = 1;
 }
 
 }  // namespace platform

@@ -3,11 +3,22 @@
 // trap '' INT) stays ignored, and the run goes on.
 #pragma once
 
+#include <string_view>
+
 namespace platform {
 
 // Installs the handlers, once, for those of the four signals that are not
 // ignored at start. A handler removes the new files not yet committed,
 // then ends the program as the signal would have.
 void InstallStopHandlers();
+
+// From now on a stop signal ends the program at once with exit code 128 +
+// the signal, after `restore` has run (it must be safe in a signal
+// handler: giving the terminal back, say).
+void ExitOnSignal(void (*restore)());
+
+// The file a stop signal removes as well (a work file of the run's own);
+// an empty name clears it.
+void EraseOnSignal(std::string_view dosName);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "folders/shell/quillbox.h"
 #include "platform/program.h"
+#include "platform/stop_signals.h"
 #include "program_summary.h"
 #include "textui/curses_backend.h"
 
@@ -25,6 +26,7 @@ constexpr frame::ProgramSummary kSummary = {
                    "  ESCDELAY, TERM      the terminal\n",
     .exitCodes = "  0     left with Esc\n"
                  "  1     FD.Sys cannot be opened, or the terminal cannot be driven\n"
+                 "  130, 143            ended by an interrupt (Ctrl-C) or a terminate signal\n"
                  "  100, 101, ...       the DOS error of a failed file operation\n",
 };
 
@@ -37,6 +39,9 @@ void GiveTerminalBack() {
 }
 
 void QuillboxMain() {
+  // Interrupted or terminated, Quillbox gives the terminal back, removes
+  // its work file and ends with 128 + the signal (130, 143).
+  platform::ExitOnSignal(&textui::RestoreTerminalFromSignal);
   // While the terminal shows the full screen, a run-time error report is
   // held back and written once the terminal is the line console again.
   std::string heldErrors;
