@@ -6,6 +6,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_find.h"
 #include "platform/dos_time.h"
+#include "platform/host_open.h"
 #include "platform/program.h"
 
 namespace frame {
@@ -34,6 +35,9 @@ std::string AddBackslash(std::string_view dir) {
 std::string InterMailDir() { return AddBackslash(Cut(platform::GetEnv("IM"), kDirectoryMax)); }
 
 bool FileExists(std::string_view path) {
+  path = path.substr(0, 255);
+  // A plain name is looked up, not searched for: no folder is read.
+  if (path.find_first_of("*?") == std::string_view::npos) return platform::EntryExists(path);
   platform::FindState state;
   platform::SearchRec rec;
   return platform::FindFirst(path.substr(0, 255), platform::kAttrAnyFile, state, rec, platform::kFindNameOnly) ==

@@ -82,4 +82,25 @@ TEST(DosPath, CreatingACaseVariantReplacesTheFile) {
   EXPECT_TRUE(std::filesystem::exists(dir / "IntrMail.TCF"));
 }
 
+// The case-blind search reads each folder once per run: the program's own
+// creates and removals are seen at once, another program's from the next
+// run or watch step on.
+TEST(DosPath, FolderListingsLastARunAndFollowTheProgramsOwnChanges) {
+  TempDir root;
+  std::filesystem::create_directories(root / "Im/System");
+  testsupport::WriteFile(root / "Im/System/FD.SYS", "x");
+  ScopedEnv drive("DOSDRIVE_C", root.str());
+  const std::string sys = root.str() + "/Im/System/";
+  platform::ForgetListings();  // as a run starts
+  EXPECT_EQ(*platform::HostPath("C:\\IM\\SYSTEM\\fd.sys"), sys + "FD.SYS");
+  platform::DosFile f;
+  ASSERT_EQ(platform::Rewrite(f, "C:\\IM\\SYSTEM\\LastCall.IM", 1), 0);
+  platform::Close(f);
+  EXPECT_EQ(*platform::HostPath("C:\\IM\\SYSTEM\\LASTCALL.IM"), sys + "LastCall.IM");
+  ASSERT_EQ(platform::Erase("C:\\IM\\SYSTEM\\lastcall.im"), 0);
+  EXPECT_EQ(*platform::HostPath("C:\\IM\\SYSTEM\\LASTCALL.IM"), sys + "LASTCALL.IM");
+  testsupport::WriteFile(root / "Im/System/MAILER.001", "x");  // by another program
+  platform::RunStep([&] { EXPECT_EQ(*platform::HostPath("C:\\IM\\SYSTEM\\Mailer.001"), sys + "MAILER.001"); });
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
+#include "platform/dos_error.h"
+#include "platform/dos_find.h"
 #include "platform/dos_time.h"
 #include "support/byte_writer.h"
 #include "support/run_until_halt.h"
@@ -51,6 +53,35 @@ TEST(Frame, FileExistsForFilesFoldersHiddenFilesAndPatterns) {
   EXPECT_TRUE(frame::FileExists(dir.str() + "/*.DAT"));
   EXPECT_FALSE(frame::FileExists(dir.str() + "/*.ZIP"));
   EXPECT_FALSE(frame::FileExists(dir.str() + "/none/x"));
+}
+
+// A plain name is looked up rather than searched for, and the answer is
+// the one the search gives: a link counts by its target, so a dangling one
+// does not, and "." or a folder text names no entry.
+TEST(Frame, FileExistsOfAPlainNameAgreesWithTheSearch) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "Folder");
+  testsupport::WriteFile(dir / "Target.Dat", "x");
+  std::filesystem::create_symlink(dir / "Target.Dat", dir / "Link.Dat");
+  std::filesystem::create_symlink(dir / "Gone.Dat", dir / "Dangling.Dat");
+  const struct {
+    const char* name;
+    bool exists;
+  } cases[] = {
+      {"/Target.Dat", true},    {"/TARGET.DAT", true},    {"/Link.Dat", true},      {"/link.dat", true},
+      {"/Dangling.Dat", false}, {"/DANGLING.DAT", false}, {"/Gone.Dat", false},     {"/FOLDER", true},
+      {"/.", false},            {"/..", false},           {"/", false},             {"/Folder/", false},
+      {"/Target.Dat/x", false}, {"/none/Target.Dat", false},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.str() + c.name;
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(frame::FileExists(path), c.exists);
+    platform::FindState state;
+    platform::SearchRec rec;
+    EXPECT_EQ(platform::FindFirst(path, platform::kAttrAnyFile, state, rec, platform::kFindNameOnly) == platform::kOk,
+              c.exists);
+  }
 }
 
 TEST(Frame, ReadSysConfigTextIsBoundedAndStopsAtZero) {

@@ -66,6 +66,7 @@ inline Outcome InChild(const std::filesystem::path& dir, const std::filesystem::
     int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0) _exit(99);
+    platform::ForgetListings();  // what the parent saw of the folders
     rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);  // a quit signal leaves no core file in the test's folders
     std::signal(SIGALRM, SIG_DFL);

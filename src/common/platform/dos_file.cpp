@@ -57,12 +57,26 @@ void Reopen(DosFile& f, int fd, std::string_view name, std::uint32_t recordSize,
   f.pos = 0;
   f.bufferStart = 0;
   f.bufferLength = 0;
+  f.statKnown = false;
 }
 
-std::uint64_t HostSize(const DosFile& f) {
+// What the open's fstat found serves until the handle writes.
+void Know(DosFile& f, const struct stat& st) {
+  f.statKnown = true;
+  f.knownSize = static_cast<std::uint64_t>(st.st_size);
+  f.knownMtime = static_cast<std::int64_t>(st.st_mtime);
+}
+
+void Restat(DosFile& f) {
+  if (f.statKnown) return;
   struct stat st {};
   if (fstat(f.fd, &st) != 0) RunError(kDiskReadError, "reading " + f.name);
-  return static_cast<std::uint64_t>(st.st_size);
+  Know(f, st);
+}
+
+std::uint64_t HostSize(DosFile& f) {
+  Restat(f);
+  return f.knownSize;
 }
 
 void RequireOpen(const DosFile& f) {
@@ -104,6 +118,9 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
     bufferLength = other.bufferLength;
     newHostPath = std::move(other.newHostPath);
     targetHostPath = std::move(other.targetHostPath);
+    statKnown = other.statKnown;
+    knownSize = other.knownSize;
+    knownMtime = other.knownMtime;
     other.fd = -1;
     other.newHostPath.clear();
     other.targetHostPath.clear();
@@ -122,6 +139,7 @@ int OpenFile(DosFile& f, std::string_view name, std::uint32_t recordSize, std::u
   int err = OpenByName(name, access == 0 ? O_RDONLY : access == 1 ? O_WRONLY : O_RDWR, opened);
   if (err != kOk) return err;
   Reopen(f, opened.fd, name, recordSize, access != 0);
+  Know(f, opened.st);
   return kOk;
 }
 
@@ -132,12 +150,15 @@ int Reset(DosFile& f, std::string_view name, std::uint32_t recordSize) {
 int ResetLocked(DosFile& f, std::string_view name, std::uint32_t recordSize) {
   int err = Reset(f, name, recordSize);
   if (err != kOk) return err;
-  // Another run holding the lock may be changing the file; its size is
-  // read only once the lock is ours. The wait is bounded,
+  // Another run holding the lock may be changing the file: what the open
+  // saw of it is taken again once the lock is ours. The wait is bounded,
   // since anyone who may read the file may hold a lock on it; after that,
   // and on a file system without locks, the file is used unlocked.
   for (int waited = 0; waited < kLockWaitMs; waited += 2) {
-    if (flock(f.fd, LOCK_EX | LOCK_NB) == 0) return kOk;
+    if (flock(f.fd, LOCK_EX | LOCK_NB) == 0) {
+      f.statKnown = false;
+      return kOk;
+    }
     if (errno != EWOULDBLOCK && errno != EINTR) return kOk;
     struct timespec pause {0, 2'000'000};
     nanosleep(&pause, nullptr);
@@ -154,6 +175,7 @@ int Rewrite(DosFile& f, std::string_view name, std::uint32_t recordSize) {
   if (err == ENOENT) {
     int fd = ::open(host->c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return OpenErrorOf(errno, *host);
+    ForgetListings();
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
@@ -192,6 +214,7 @@ int EraseStale(std::string_view name) {
     if (lstat(host->c_str(), &st) != 0) return errno == ENOENT ? kOk : OpenErrorOf(errno, *host);
     if (!S_ISREG(st.st_mode)) return kAccessDenied;
     if (::unlink(host->c_str()) != 0) return DosErrorFromErrno(errno, true);
+    ForgetListings();
   }
   return kAccessDenied;
 }
@@ -243,6 +266,7 @@ void RemoveLeftovers(const std::string& dir, const std::string& base) {
   if (d == nullptr) return;
   const std::string prefix = "." + base + ".new-";
   const int dirFd = dirfd(d);
+  bool removed = false;
   while (struct dirent* e = readdir(d)) {
     std::string_view name(e->d_name);
     if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
@@ -254,9 +278,10 @@ void RemoveLeftovers(const std::string& dir, const std::string& base) {
     if (pid <= 0 || pid == getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
     struct stat st {};
     if (fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-    unlinkat(dirFd, e->d_name, 0);
+    if (unlinkat(dirFd, e->d_name, 0) == 0) removed = true;
   }
   closedir(d);
+  if (removed) ForgetListings();
 }
 
 }  // namespace
@@ -274,6 +299,7 @@ int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize)
   std::string temp = (dir == "/" ? "" : dir) + "/." + base + ".new-" + std::to_string(getpid()) + "-XXXXXX";
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return OpenErrorOf(errno, temp);
+  ForgetListings();
   Reopen(f, fd, target, recordSize, true);
   f.newHostPath = temp;
   f.targetHostPath = final;
@@ -308,6 +334,7 @@ int CommitFile(DosFile& f) {
   if (err == kOk && ::rename(f.newHostPath.c_str(), f.targetHostPath.c_str()) != 0)
     err = DosErrorFromErrno(errno, true);
   Forget(f.newHostPath);
+  ForgetListings();
   if (err != kOk) {
     ::unlink(f.newHostPath.c_str());
   } else {
@@ -431,6 +458,7 @@ int TryWrite(DosFile& f, std::span<const std::uint8_t> bytes) {
   if (f.fd < 0) return kFileNotOpen;
   if (!f.writable) return kAccessDenied;
   DropBuffer(f);
+  f.statKnown = false;
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::pwrite(f.fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(f.pos));
@@ -466,6 +494,7 @@ int Truncate(DosFile& f) {
   if (f.fd < 0) return kFileNotOpen;
   if (!f.writable) return kAccessDenied;
   DropBuffer(f);
+  f.statKnown = false;
   if (::ftruncate(f.fd, static_cast<off_t>(f.pos)) != 0) return DosErrorFromErrno(errno, true);
   return kOk;
 }
@@ -485,9 +514,8 @@ void WriteWhole(DosFile& f, std::span<const std::uint8_t> record) {
 
 std::uint32_t FileStamp(DosFile& f) {
   RequireOpen(f);
-  struct stat st {};
-  if (fstat(f.fd, &st) != 0) RunError(kDiskReadError, "reading " + f.name);
-  return PackDosStamp(LocalDateTime(st.st_mtime));
+  Restat(f);
+  return PackDosStamp(LocalDateTime(static_cast<std::time_t>(f.knownMtime)));
 }
 
 void RemoveUncommittedFiles() {
@@ -504,6 +532,7 @@ int Erase(std::string_view name) {
   struct stat st {};
   if (lstat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
   if (::unlink(host->c_str()) != 0) return OpenErrorOf(errno, *host);
+  ForgetListings();
   return kOk;
 }
 

@@ -35,6 +35,10 @@ struct DosFile {
   // A new file written beside its target, renamed over it when committed.
   std::string newHostPath;
   std::string targetHostPath;
+  // What the last fstat found, kept until the handle writes.
+  bool statKnown = false;
+  std::uint64_t knownSize = 0;
+  std::int64_t knownMtime = 0;
 
   DosFile() = default;
   DosFile(const DosFile&) = delete;

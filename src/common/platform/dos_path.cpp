@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -28,24 +30,60 @@ bool EqualFolded(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
 bool Exists(const std::string& path) {
   struct stat st {};
   return lstat(path.c_str(), &st) == 0;
 }
 
+// Each folder the case-blind search looks into is read once per run, kept
+// sorted, and read again only after the program changed a folder itself.
+struct Listing {
+  bool read = false;  // false: the folder could not be listed
+  std::vector<std::string> names;
+};
+
+std::map<std::string, Listing>& Listings() {
+  static std::map<std::string, Listing> listings;
+  return listings;
+}
+
+const Listing& ListingOf(const std::string& dir) {
+  auto& listings = Listings();
+  auto found = listings.find(dir);
+  if (found != listings.end()) return found->second;
+  Listing listing;
+  if (DIR* d = opendir(dir.empty() ? "." : dir.c_str())) {
+    listing.read = true;
+    while (struct dirent* e = readdir(d)) {
+      std::string_view entry(e->d_name);
+      if (entry != "." && entry != "..") listing.names.emplace_back(entry);
+    }
+    closedir(d);
+  }
+  std::sort(listing.names.begin(), listing.names.end());
+  return listings.emplace(dir, std::move(listing)).first->second;
+}
+
+// Whether `dir` holds `name` exactly: its listing says so at no cost; a
+// name the listing lacks is looked for on the disk, since another program
+// may have made it since the folder was read.
+bool HoldsExactly(const std::string& dir, const std::string& name) {
+  const Listing& listing = ListingOf(dir);
+  if (listing.read && std::binary_search(listing.names.begin(), listing.names.end(), name)) return true;
+  return Exists(Join(dir, name));
+}
+
 // The entry of `dir` equal to `name` without regard to case, first in
 // byte order; empty when there is none.
 std::string FoldedMatch(const std::string& dir, const std::string& name) {
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return {};
-  std::string best;
-  while (struct dirent* e = readdir(d)) {
-    std::string_view entry(e->d_name);
-    if (entry == "." || entry == "..") continue;
-    if (EqualFolded(entry, name) && (best.empty() || entry < best)) best = entry;
-  }
-  closedir(d);
-  return best;
+  for (const std::string& entry : ListingOf(dir).names)
+    if (EqualFolded(entry, name)) return entry;
+  return {};
 }
 
 std::set<char>& HintedDrives() {
@@ -53,12 +91,17 @@ std::set<char>& HintedDrives() {
   return drives;
 }
 
-}  // namespace
-
-std::optional<std::string> HostPath(std::string_view dosPath) {
-  std::string_view rest = dosPath;
+// A DOS path split into the host folder it starts from and its components
+// (UTF-8). False when its drive is not mapped (one hint per drive).
+struct SplitPath {
   std::string base;
   bool absolute = false;
+  bool trailing = false;
+  std::vector<std::string> components;
+};
+
+bool Split(std::string_view dosPath, SplitPath& out) {
+  std::string_view rest = dosPath;
   if (rest.size() >= 2 && rest[1] == ':' &&
       ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
     char drive = FoldAZ(rest[0]);
@@ -67,43 +110,83 @@ std::optional<std::string> HostPath(std::string_view dosPath) {
     if (root == nullptr || *root == '\0') {
       if (HintedDrives().insert(drive).second)
         ErrorLine(std::string("Drive ") + drive + ": is not mapped: set " + var + " to the host folder that holds it.");
-      return std::nullopt;
+      return false;
     }
-    base = root;
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    absolute = true;
+    out.base = std::string(root, std::strlen(root));
+    while (out.base.size() > 1 && out.base.back() == '/') out.base.pop_back();
+    out.absolute = true;
     rest.remove_prefix(2);
   } else if (!rest.empty() && IsSeparator(rest[0])) {
-    base = "/";
-    absolute = true;
+    out.base.assign(1, '/');
+    out.absolute = true;
   }
-  bool trailing = !rest.empty() && IsSeparator(rest.back());
-
-  std::string path = base;
-  bool missing = false;  // once a folder is missing, nothing below it exists
+  out.trailing = !rest.empty() && IsSeparator(rest.back());
   std::size_t i = 0;
   while (i < rest.size()) {
     while (i < rest.size() && IsSeparator(rest[i])) ++i;
     std::size_t j = i;
     while (j < rest.size() && !IsSeparator(rest[j])) ++j;
     if (j == i) break;
-    std::string comp = Cp437ToUtf8(rest.substr(i, j - i));
+    out.components.push_back(Cp437ToUtf8(rest.substr(i, j - i)));
     i = j;
-    std::string dir = path;
-    std::string candidate = dir.empty() ? comp : (dir.back() == '/' ? dir + comp : dir + "/" + comp);
-    if (!missing && comp != "." && comp != ".." && !Exists(candidate)) {
-      std::string match = FoldedMatch(dir, comp);
+  }
+  return true;
+}
+
+std::string Finish(std::string path, const SplitPath& split) {
+  if (path.empty()) path = std::string(split.absolute ? "/" : ".");
+  if (split.trailing && path.back() != '/') path += '/';
+  return path;
+}
+
+std::string Spelt(const SplitPath& split) {
+  std::string path = split.base;
+  for (const std::string& comp : split.components) path = Join(path, comp);
+  return Finish(std::move(path), split);
+}
+
+std::string Searched(const SplitPath& split) {
+  std::string path = split.base;
+  bool missing = false;  // once a folder is missing, nothing below it exists
+  for (const std::string& comp : split.components) {
+    std::string candidate = Join(path, comp);
+    if (!missing && comp != "." && comp != ".." && !HoldsExactly(path, comp)) {
+      std::string match = FoldedMatch(path, comp);
       if (!match.empty())
-        candidate = dir.empty() ? match : (dir.back() == '/' ? dir + match : dir + "/" + match);
+        candidate = Join(path, match);
       else
         missing = true;
     }
-    path = candidate;
+    path = std::move(candidate);
   }
-  if (path.empty()) path = std::string(absolute ? "/" : ".");
-  if (trailing && path.back() != '/') path += '/';
-  return path;
+  return Finish(std::move(path), split);
 }
+
+}  // namespace
+
+std::optional<std::string> SpeltHostPath(std::string_view dosPath) {
+  SplitPath split;
+  if (!Split(dosPath, split)) return std::nullopt;
+  return Spelt(split);
+}
+
+std::optional<std::string> SearchedHostPath(std::string_view dosPath) {
+  SplitPath split;
+  if (!Split(dosPath, split)) return std::nullopt;
+  return Searched(split);
+}
+
+std::optional<std::string> HostPath(std::string_view dosPath) {
+  SplitPath split;
+  if (!Split(dosPath, split)) return std::nullopt;
+  // A path that exists as spelt is what the search would find too, since
+  // an exact name wins at every step: one lstat instead of one per step.
+  std::string spelt = Spelt(split);
+  if (Exists(spelt)) return spelt;
+  return Searched(split);
+}
+
+void ForgetListings() { Listings().clear(); }
 
 std::string DosFormOfHostPath(std::string_view hostPath) {
   namespace fs = std::filesystem;

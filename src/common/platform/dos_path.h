@@ -13,7 +13,21 @@ namespace platform {
 // equal without regard to case (A to Z) in byte order, else stays as
 // spelt. Empty when the drive is not mapped (a hint naming the variable
 // goes to standard error, once per drive).
+// A path that exists as spelt is taken at once; only otherwise are the
+// folders searched, each read once per run.
 std::optional<std::string> HostPath(std::string_view dosPath);
+
+// The host path as spelt: the drive mapped and separators folded, with no
+// look at the disk.
+std::optional<std::string> SpeltHostPath(std::string_view dosPath);
+// The host path found step by step (the case-blind search), without first
+// trying the spelling.
+std::optional<std::string> SearchedHostPath(std::string_view dosPath);
+
+// Drops the folder listings kept by the search: at the start of a run or a
+// watch step, and whenever the program itself creates, renames or removes
+// an entry.
+void ForgetListings();
 
 // The DOS form of a host path: under a mapped drive "C:\WC\MAKEWILD.DAT"
 // (upper-cased), elsewhere the absolute host path, in code page 437.

@@ -54,6 +54,7 @@ std::string NameOf(const std::string& path) {
 
 // The host folder the file is in now, or empty for a drive not mapped.
 std::string HostFolder(FileWatch& w) {
+  ForgetListings();  // a folder listed before may have changed since
   auto host = HostPath(w.dosPath);
   if (!host) return {};
   w.fileName = NameOf(*host);

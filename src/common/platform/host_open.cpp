@@ -17,6 +17,11 @@ constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 bool IsRegular(int fd, struct stat& st) { return fstat(fd, &st) == 0 && S_ISREG(st.st_mode); }
 
+std::string LastComponent(const std::string& host) {
+  std::size_t slash = host.find_last_of('/');
+  return slash == std::string::npos ? host : host.substr(slash + 1);
+}
+
 }  // namespace
 
 std::string ParentFolder(const std::string& host) {
@@ -90,10 +95,18 @@ int OpenRegularHost(const std::string& host, int access, HostFile& out) {
 }
 
 int OpenByName(std::string_view dosName, int access, HostFile& out) {
-  auto host = HostPath(dosName);
-  if (!host) return kFileNotFound;
-  int err = OpenRegularHost(*host, access, out);
-  return err == 0 ? kOk : OpenErrorOf(err, *host);
+  auto spelt = SpeltHostPath(dosName);
+  if (!spelt) return kFileNotFound;
+  std::string host = *spelt;
+  int err = OpenRegularHost(host, access, out);
+  if (err == ENOENT || err == ENOTDIR) {
+    auto searched = SearchedHostPath(dosName);
+    if (searched && *searched != host) {
+      host = *searched;
+      err = OpenRegularHost(host, access, out);
+    }
+  }
+  return err == 0 ? kOk : OpenErrorOf(err, host);
 }
 
 int CreateNew(std::string_view dosName, HostFile& out) {
@@ -101,10 +114,24 @@ int CreateNew(std::string_view dosName, HostFile& out) {
   if (!host) return kFileNotFound;
   int fd = ::open(host->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666);
   if (fd < 0) return errno == EEXIST ? kAccessDenied : OpenErrorOf(errno, *host);
+  ForgetListings();
   out.fd = fd;
   out.host = *host;
   out.st = {};
   return kOk;
+}
+
+bool EntryExists(std::string_view dosName) {
+  // A folder text ("C:", "C:\\IM\\") names no entry, as no find matches it.
+  if (dosName.empty() || dosName.back() == '\\' || dosName.back() == '/' || dosName.back() == ':') return false;
+  auto spelt = SpeltHostPath(dosName);
+  if (!spelt) return false;
+  std::string last = LastComponent(*spelt);
+  if (last.empty() || last == "." || last == "..") return false;
+  struct stat st {};
+  if (stat(spelt->c_str(), &st) == 0) return true;
+  auto searched = SearchedHostPath(dosName);
+  return searched && *searched != *spelt && stat(searched->c_str(), &st) == 0;
 }
 
 }  // namespace platform

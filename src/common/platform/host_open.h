@@ -19,6 +19,7 @@ struct HostFile {
 // Opens the file a DOS name names. `access` is O_RDONLY, O_WRONLY or
 // O_RDWR. The open never waits; a FIFO, device, socket or folder, a link
 // to one included, is refused as access denied (5) without being opened.
+// The name is tried as spelt first and searched for only when missing.
 // Returns 0 or the DOS error.
 int OpenByName(std::string_view dosName, int access, HostFile& out);
 
@@ -29,6 +30,10 @@ int OpenRegularHost(const std::string& host, int access, HostFile& out);
 // Creates a new file for reading and writing, exclusively: never through a
 // link and never over an existing entry, either of which is access denied.
 int CreateNew(std::string_view dosName, HostFile& out);
+
+// True when a DOS name (no wildcards) names an entry: a link counts by its
+// target, so a dangling one does not; "." and ".." never count.
+bool EntryExists(std::string_view dosName);
 
 // The DOS error for an open of `host` that failed with `err`: a missing
 // file in a folder that exists is 2, a missing folder on the way 3.

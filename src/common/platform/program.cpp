@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
+#include "platform/dos_path.h"
 #include "platform/stop_signals.h"
 
 namespace platform {
@@ -52,6 +53,7 @@ int RunProgram(const std::vector<std::string>& args, void (*body)(), bool useRea
   }
   if (g_args.empty()) g_args.emplace_back();
   SetFileMode(kModeReadWrite);
+  ForgetListings();
   int code = 0;
   try {
     body();
@@ -78,6 +80,9 @@ int RunMain(int argc, char** argv, void (*body)()) {
 
 int RunStep(const std::function<void()>& step) {
   int code = 0;
+  // A step sees the folders as they are now, not as an earlier step
+  // listed them: other programs change them between steps.
+  ForgetListings();
   ++g_stepsRunning;
   try {
     step();
