@@ -116,5 +116,15 @@ int main(int argc, char** argv) {
                      Joined({"NODE*.A??", "NODEDIFF.A23"})});
   Seeds("path", {"C:\\IM\\SYSTEM\\Folder.Cfg", "c:/fmail/fmail.ar", "..\\RA\\MESSAGES.RA",
                  "C:\\IM\\..\\GE\\SETUP.GE", "C:FILES\\NEW"});
+  // Bit 0 of the first byte logs the answer.
+  Seeds("modem_answer", {Prefix({1}, Joined({"ati3", "ATI3\r\r\nUSRobotics Courier V.Everything\r\n\r\nOK\r\n"})),
+                         Prefix({0}, Joined({"at&v", "AT&V\r\r\nB0 E1 F1 M1 Q0 V1\r\nOK\r\n\x07\x08"})),
+                         Prefix({1}, Joined({"at", "RING\r\nRING\r\nRING\r\n"})), Prefix({3}, Joined({"at", "OK"})),
+                         Prefix({1}, Joined({"", "\x1b[2J\x1b[31m"}))});
+  // The first byte is the parameter byte of function 00h.
+  Seeds("fossil_name", {Prefix({0x03}, "/dev/ttyS0"), Prefix({0xE3}, "/dev/ttyUSB0@115200"),
+                        Prefix({0x1B}, "/dev/ttyS1@2400"), Prefix({0x03}, "/dev/ttyS0@12345"),
+                        Prefix({0x03}, "tcp:localhost:2323"), Prefix({0x03}, "tcp:[::1]:23"),
+                        Prefix({0x03}, "tcp:bbs"), Prefix({0x03}, "name@with@signs")});
   return 0;
 }

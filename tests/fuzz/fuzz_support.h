@@ -2,8 +2,10 @@
 // made once per process (drive C: and the mailer's, BBSes' and tossers'
 // variables point into it), writing an input over one of its files, and
 // running a program body in-process with its output kept quiet.
+// scripts/fuzz points TMPDIR at a memory-backed folder of each target's.
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -45,18 +47,20 @@ inline const std::filesystem::path& Root() {
   return root;
 }
 
-// Removes the sample folder when the process ends normally.
+// Removes the sample folder when the process ends normally. It holds its
+// own copy of the path: it is destroyed after Root()'s, which it must not
+// reach then.
 struct RootRemover {
+  std::filesystem::path root;
   ~RootRemover() {
     std::error_code ec;
-    std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-    std::filesystem::remove_all(Root(), ec);
+    std::filesystem::current_path(root.parent_path(), ec);
+    std::filesystem::remove_all(root, ec);
   }
 };
 
 inline void Setup() {
-  static RootRemover remover;
-  Root();
+  static RootRemover remover{Root()};
 }
 
 inline void WriteHostFile(const std::string& rel, std::span<const std::uint8_t> bytes) {
@@ -89,24 +93,23 @@ inline std::vector<std::span<const std::uint8_t>> SplitInput(const std::uint8_t*
   return parts;
 }
 
-// The files this process holds open.
-inline std::size_t OpenFileCount() {
-  std::size_t n = 0;
-  std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec); !ec && it != std::filesystem::directory_iterator();
-       it.increment(ec))
-    ++n;
-  return n;
+// The lowest descriptor number free now. A file a run leaves open takes
+// the lowest free number, so files left by each run push it up.
+inline int LowestFreeDescriptor() {
+  static const int probe = open(Root().c_str(), O_PATH | O_CLOEXEC);
+  int fd = fcntl(probe, F_DUPFD_CLOEXEC, 0);
+  if (fd >= 0) close(fd);
+  return fd;
 }
 
 // A program that leaves a file open at its end would run out of handles on
 // a long-lived system: that counts as a finding, like a leak of memory.
 inline void CheckNoFileLeft() {
-  static std::size_t baseline = 0;
-  std::size_t now = OpenFileCount();
-  if (baseline == 0) baseline = now;
+  static const int baseline = LowestFreeDescriptor();
+  int now = LowestFreeDescriptor();
   if (now > baseline + 16) {
-    fprintf(stderr, "fuzz: %zu files open after the run, %zu after the first: a file is left open\n", now, baseline);
+    fprintf(stderr, "fuzz: descriptor %d is the lowest free after the run, %d after the first: a file is left open\n",
+            now, baseline);
     abort();
   }
 }
