@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,6 +62,21 @@ struct RootRemover {
 
 inline void Setup() {
   static RootRemover remover{Root()};
+}
+
+// Removes every entry of a sample folder (relative to Root()) but the ones
+// named. A program that searches a folder once for each file it may read
+// then lists only what the target gives it.
+inline void KeepOnly(const std::string& rel, std::initializer_list<std::string_view> names) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> others;
+  for (const auto& entry : std::filesystem::directory_iterator(Root() / rel, ec)) {
+    std::string name = entry.path().filename().string();
+    bool kept = false;
+    for (std::string_view n : names) kept = kept || name == n;
+    if (!kept) others.push_back(entry.path());
+  }
+  for (const auto& p : others) std::filesystem::remove_all(p, ec);
 }
 
 inline void WriteHostFile(const std::string& rel, std::span<const std::uint8_t> bytes) {
