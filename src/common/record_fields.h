@@ -10,12 +10,30 @@
 #include <cstring>
 #include <span>
 #include <string>
-
-#include "sysconfig.h"
+#include <string_view>
 
 namespace record {
 
 using ByteSpan = std::span<const std::uint8_t>;
+
+// A text field of N bytes ending at its first zero byte, or filling all N.
+template <std::size_t N>
+struct ZField {
+  std::array<std::uint8_t, N> bytes{};
+  std::string Text() const { return std::string(View()); }
+  // The text in place, up to the first zero; valid while the field is.
+  std::string_view View() const {
+    std::size_t n = 0;
+    while (n < N && bytes[n] != 0) ++n;
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), n);
+  }
+};
+
+// A time of day in two bytes: the hour, then the minute.
+struct TimeOfDay {
+  std::uint8_t hour = 0;
+  std::uint8_t minute = 0;
+};
 
 inline std::uint8_t ByteAt(ByteSpan b, std::size_t at) { return at < b.size() ? b[at] : 0; }
 
@@ -66,10 +84,10 @@ struct Fixed {
   std::uint8_t U8(std::size_t at) const { return b[at]; }
   std::uint16_t U16(std::size_t at) const { return WordAt(b, at); }
   std::int32_t I32(std::size_t at) const { return static_cast<std::int32_t>(LongAt(b, at)); }
-  sysconfig::TimeOfDay Time(std::size_t at) const { return sysconfig::TimeOfDay{b[at], b[at + 1]}; }
+  TimeOfDay Time(std::size_t at) const { return TimeOfDay{b[at], b[at + 1]}; }
   template <std::size_t N>
-  sysconfig::ZField<N> Z(std::size_t at) const {
-    sysconfig::ZField<N> f;
+  ZField<N> Z(std::size_t at) const {
+    ZField<N> f;
     std::memcpy(f.bytes.data(), b.data() + at, std::min(N, Size - std::min(at, Size)));
     return f;
   }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "record_fields.h"
+
 namespace sysconfig {
 
 inline constexpr std::size_t kRecordSize = 14699;
@@ -18,23 +20,9 @@ inline constexpr std::uint32_t kSystemDirectoryOffset = 9406;
 inline constexpr std::uint32_t kFileRequestDirectoryListOffset = 1060;
 inline constexpr std::uint32_t kFileRequestAliasListOffset = 1131;
 
-// A text field of N bytes ending at its first zero byte, or filling all N.
-template <std::size_t N>
-struct ZField {
-  std::array<std::uint8_t, N> bytes{};
-  std::string Text() const { return std::string(View()); }
-  // The text in place, up to the first zero; valid while the field is.
-  std::string_view View() const {
-    std::size_t n = 0;
-    while (n < N && bytes[n] != 0) ++n;
-    return std::string_view(reinterpret_cast<const char*>(bytes.data()), n);
-  }
-};
-
-struct TimeOfDay {
-  std::uint8_t hour = 0;
-  std::uint8_t minute = 0;
-};
+// The field kinds FD.Sys shares with the other record files.
+using record::TimeOfDay;
+using record::ZField;
 
 struct FidoAddress {
   std::uint16_t zone = 0, net = 0, node = 0, point = 0;

@@ -1,6 +1,7 @@
 #include "export_file.h"
 
 #include "platform/dos_error.h"
+#include "platform/file_replace.h"
 #include "platform/program.h"
 
 namespace configexport {

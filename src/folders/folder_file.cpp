@@ -2,6 +2,7 @@
 
 #include "frame.h"
 #include "platform/dos_error.h"
+#include "platform/file_replace.h"
 #include "platform/program.h"
 #include "platform/stop_signals.h"
 

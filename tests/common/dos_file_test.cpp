@@ -1,4 +1,5 @@
 #include "platform/dos_file.h"
+#include "platform/file_replace.h"
 #include "platform/stop_signals.h"
 
 #include <fcntl.h>
@@ -38,10 +39,11 @@ TEST(DosFile, RecordsReadWriteSeekAndWholeRecordSize) {
   platform::Seek(f, 1);
   platform::Read(f, rec);
   EXPECT_EQ(std::string(rec, rec + 4), "BBBB");
-  EXPECT_TRUE(platform::Eof(f));  // a partial record is no record
+  EXPECT_FALSE(platform::TryRead(f, rec));  // a partial record is no record
   platform::Seek(f, 0);
-  platform::Write(f, AsBytes("XXXX"));
-  EXPECT_EQ(platform::FilePos(f), 1u);
+  platform::WriteBytes(f, AsBytes("XXXX"));
+  platform::Read(f, rec);  // the write left the position at record 1
+  EXPECT_EQ(std::string(rec, rec + 4), "BBBB");
   platform::Close(f);
   EXPECT_EQ(testsupport::ReadFile(dir / "r.dat"), "XXXXBBBBCC");
 }
@@ -96,12 +98,11 @@ TEST(DosFile, ReadsAreBufferedAcrossRecords) {
   platform::DosFile f;
   ASSERT_EQ(platform::Reset(f, dir.str() + "/n.dat", 2), 0);
   int count = 0;
-  do {
-    std::uint8_t rec[2];
-    platform::Read(f, rec);
+  std::uint8_t rec[2];
+  while (platform::TryRead(f, rec)) {
     ASSERT_EQ(rec[0] | (rec[1] << 8), count);
     ++count;
-  } while (!platform::Eof(f));
+  }
   EXPECT_EQ(count, 5000);
 }
 

@@ -8,6 +8,7 @@
 
 #include "export_fixture.h"
 #include "export_file.h"
+#include "platform/stop_signals.h"
 #include "support/fault_support.h"
 #include "support/run_until_halt.h"
 #include "task_export.h"

@@ -7,6 +7,7 @@
 
 #include "hostile_fixture.h"
 #include "platform/dos_file.h"
+#include "platform/file_replace.h"
 
 namespace {
 

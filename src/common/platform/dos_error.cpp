@@ -22,4 +22,20 @@ int DosErrorFromErrno(int err, bool writing) {
   }
 }
 
+std::string_view ErrorText(int code) {
+  switch (code) {
+    case 2: return "file not found";
+    case 3: return "path not found";
+    case 4: return "too many open files";
+    case 5: return "file access denied";
+    case 100: return "disk read error";
+    case 101: return "disk write error";
+    case 102: return "file not assigned";
+    case 103: return "file not open";
+    case 104: return "file not open for input";
+    case 105: return "file not open for output";
+    default: return "input/output error";
+  }
+}
+
 }  // namespace platform

@@ -1,6 +1,8 @@
 // DOS error numbers, as the run-time error stop reports them.
 #pragma once
 
+#include <string_view>
+
 namespace platform {
 
 enum DosError : int {
@@ -17,5 +19,8 @@ enum DosError : int {
 
 // The DOS error for the host's errno value after an open, read or write.
 int DosErrorFromErrno(int err, bool writing = false);
+
+// The text DOS gives an error number ("disk read error").
+std::string_view ErrorText(int code);
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/dos_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,19 +7,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <iterator>
 #include <string>
 
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/dos_time.h"
+#include "platform/halt.h"
 #include "platform/host_open.h"
-#include "platform/program.h"
+#include "platform/stop_signals.h"
 
 namespace platform {
 namespace {
@@ -28,37 +24,6 @@ namespace {
 constexpr std::size_t kBufferSize = 128 * 1024;
 constexpr int kLockWaitMs = 10'000;
 std::uint8_t g_fileMode = kModeReadWrite;
-// New files written beside their targets and not yet committed, in fixed
-// slots, so that a signal handler can remove them without allocating.
-constexpr int kSlots = 16;
-char g_uncommitted[kSlots][PATH_MAX];
-volatile std::sig_atomic_t g_slotUsed[kSlots];
-
-void Remember(const std::string& host) {
-  if (host.size() >= PATH_MAX) return;
-  for (int i = 0; i < kSlots; ++i) {
-    if (g_slotUsed[i]) continue;
-    std::memcpy(g_uncommitted[i], host.c_str(), host.size() + 1);
-    g_slotUsed[i] = 1;
-    return;
-  }
-}
-
-void Forget(const std::string& host) {
-  for (int i = 0; i < kSlots; ++i)
-    if (g_slotUsed[i] && host == g_uncommitted[i]) g_slotUsed[i] = 0;
-}
-
-void Reopen(DosFile& f, int fd, std::string_view name, std::uint32_t recordSize, bool writable) {
-  f.fd = fd;
-  f.name = std::string(name);
-  f.recordSize = recordSize == 0 ? 1 : recordSize;
-  f.writable = writable;
-  f.pos = 0;
-  f.bufferStart = 0;
-  f.bufferLength = 0;
-  f.statKnown = false;
-}
 
 // What the open's fstat found serves until the handle writes.
 void Know(DosFile& f, const struct stat& st) {
@@ -85,23 +50,43 @@ void RequireOpen(const DosFile& f) {
 
 void DropBuffer(DosFile& f) { f.bufferLength = 0; }
 
-// Closes without a test; a new file that was not committed is removed.
+// Cuts the file at the current position (DOS Truncate). 0 or the DOS error.
+int Truncate(DosFile& f) {
+  if (f.fd < 0) return kFileNotOpen;
+  if (!f.writable) return kAccessDenied;
+  DropBuffer(f);
+  f.statKnown = false;
+  if (::ftruncate(f.fd, static_cast<off_t>(f.pos)) != 0) return DosErrorFromErrno(errno, true);
+  return kOk;
+}
+
+}  // namespace
+
 void Release(DosFile& f) {
   if (f.fd >= 0) ::close(f.fd);
   f.fd = -1;
   if (!f.newHostPath.empty()) {
     ::unlink(f.newHostPath.c_str());
-    Forget(f.newHostPath);
+    ForgetNewFile(f.newHostPath);
   }
   f.newHostPath.clear();
   f.targetHostPath.clear();
   f.bufferLength = 0;
 }
 
-}  // namespace
+void Adopt(DosFile& f, int fd, std::string_view name, std::uint32_t recordSize, bool writable) {
+  Release(f);
+  f.fd = fd;
+  f.name = std::string(name);
+  f.recordSize = recordSize == 0 ? 1 : recordSize;
+  f.writable = writable;
+  f.pos = 0;
+  f.bufferStart = 0;
+  f.bufferLength = 0;
+  f.statKnown = false;
+}
 
 void SetFileMode(std::uint8_t mode) { g_fileMode = mode; }
-std::uint8_t FileMode() { return g_fileMode; }
 
 DosFile::DosFile(DosFile&& other) noexcept { *this = std::move(other); }
 
@@ -138,7 +123,7 @@ int OpenFile(DosFile& f, std::string_view name, std::uint32_t recordSize, std::u
   HostFile opened;
   int err = OpenByName(name, access == 0 ? O_RDONLY : access == 1 ? O_WRONLY : O_RDWR, opened);
   if (err != kOk) return err;
-  Reopen(f, opened.fd, name, recordSize, access != 0);
+  Adopt(f, opened.fd, name, recordSize, access != 0);
   Know(f, opened.st);
   return kOk;
 }
@@ -191,7 +176,7 @@ int Rewrite(DosFile& f, std::string_view name, std::uint32_t recordSize) {
     ::close(opened.fd);
     return DosErrorFromErrno(truncErr, true);
   }
-  Reopen(f, opened.fd, name, recordSize, true);
+  Adopt(f, opened.fd, name, recordSize, true);
   return kOk;
 }
 
@@ -200,7 +185,7 @@ int CreateNewFile(DosFile& f, std::string_view name, std::uint32_t recordSize) {
   HostFile created;
   int err = CreateNew(name, created);
   if (err != kOk) return err;
-  Reopen(f, created.fd, name, recordSize, true);
+  Adopt(f, created.fd, name, recordSize, true);
   return kOk;
 }
 
@@ -219,156 +204,15 @@ int EraseStale(std::string_view name) {
   return kAccessDenied;
 }
 
-namespace {
-
-constexpr int kMaxLinkHops = 40;
-
-std::string BaseName(const std::string& host) {
-  std::size_t slash = host.find_last_of('/');
-  return slash == std::string::npos ? host : host.substr(slash + 1);
-}
-
-// The file a rewrite replaces: the end of the target's chain of links,
-// which may not exist yet. Refused (5) when it is anything but a regular
-// file with one name, or the chain does not end.
-int ResolveTarget(std::string host, std::string& final) {
-  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
-    struct stat st {};
-    if (lstat(host.c_str(), &st) != 0) {
-      if (errno != ENOENT) return OpenErrorOf(errno, host);
-      final = host;
-      return kOk;
-    }
-    if (S_ISLNK(st.st_mode)) {
-      std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
-      ssize_t n = ::readlink(host.c_str(), link.data(), link.size());
-      if (n <= 0 || static_cast<std::size_t>(n) > link.size()) return kAccessDenied;
-      link.resize(static_cast<std::size_t>(n));
-      host = link[0] == '/' ? link : ParentFolder(host) + "/" + link;
-      continue;
-    }
-    // A device, FIFO or folder stays what it is; a file with another name
-    // elsewhere would be split from it.
-    if (!S_ISREG(st.st_mode) || st.st_nlink > 1) return kAccessDenied;
-    // A file the user may not write, or has marked read-only, is refused
-    // as DOS refuses it.
-    if ((st.st_mode & S_IWUSR) == 0 || access(host.c_str(), W_OK) != 0) return kAccessDenied;
-    final = host;
-    return kOk;
-  }
-  return kAccessDenied;
-}
-
-// Leftover new files beside a target, named ".NAME.new-PID-XXXXXX", whose
-// process is gone (killed before it could remove them) are removed.
-void RemoveLeftovers(const std::string& dir, const std::string& base) {
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return;
-  const std::string prefix = "." + base + ".new-";
-  const int dirFd = dirfd(d);
-  bool removed = false;
-  while (struct dirent* e = readdir(d)) {
-    std::string_view name(e->d_name);
-    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
-    std::string_view rest = name.substr(prefix.size());
-    std::size_t digits = 0;
-    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
-    if (digits == 0 || digits > 9 || digits >= rest.size() || rest[digits] != '-') continue;
-    pid_t pid = static_cast<pid_t>(std::strtol(std::string(rest.substr(0, digits)).c_str(), nullptr, 10));
-    if (pid <= 0 || pid == getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
-    struct stat st {};
-    if (fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (unlinkat(dirFd, e->d_name, 0) == 0) removed = true;
-  }
-  closedir(d);
-  if (removed) ForgetListings();
-}
-
-}  // namespace
-
-int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize) {
-  Release(f);
-  auto host = HostPath(target);
-  if (!host) return kFileNotFound;
-  // A link is kept, dangling or not: the new file goes where it points.
-  std::string final;
-  if (int err = ResolveTarget(*host, final); err != kOk) return err;
-  std::string dir = ParentFolder(final);
-  std::string base = BaseName(final);
-  RemoveLeftovers(dir, base);
-  std::string temp = (dir == "/" ? "" : dir) + "/." + base + ".new-" + std::to_string(getpid()) + "-XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return OpenErrorOf(errno, temp);
-  ForgetListings();
-  Reopen(f, fd, target, recordSize, true);
-  f.newHostPath = temp;
-  f.targetHostPath = final;
-  Remember(temp);
-  return kOk;
-}
-
-int CommitFile(DosFile& f) {
-  if (f.fd < 0 || f.newHostPath.empty()) return kFileNotOpen;
-  struct stat st {};
-  mode_t perms;
-  int err = kOk;
-  // Looked at again just before the rename: what took the target's place
-  // meanwhile is refused as at the start.
-  if (lstat(f.targetHostPath.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode) || st.st_nlink > 1) err = kAccessDenied;
-    perms = st.st_mode & 07777;
-    // The file keeps its owner and group where the system lets us, so the
-    // mailer's own account can still read what another account rewrote.
-    if (err == kOk && fchown(f.fd, st.st_uid, st.st_gid) != 0) {
-      int groupOnly = fchown(f.fd, static_cast<uid_t>(-1), st.st_gid);  // an ordinary user may keep the group
-      (void)groupOnly;
-    }
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    perms = 0666 & ~mask;
-  }
-  if (err == kOk && (fchmod(f.fd, perms) != 0 || fsync(f.fd) != 0)) err = DosErrorFromErrno(errno, true);
-  if (::close(f.fd) != 0 && err == kOk) err = DosErrorFromErrno(errno, true);
-  f.fd = -1;
-  if (err == kOk && ::rename(f.newHostPath.c_str(), f.targetHostPath.c_str()) != 0)
-    err = DosErrorFromErrno(errno, true);
-  Forget(f.newHostPath);
-  ForgetListings();
-  if (err != kOk) {
-    ::unlink(f.newHostPath.c_str());
-  } else {
-    int dirFd = ::open(ParentFolder(f.targetHostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-      fsync(dirFd);
-      ::close(dirFd);
-    }
-  }
-  f.newHostPath.clear();
-  f.targetHostPath.clear();
-  return err;
-}
-
-void DiscardFile(DosFile& f) { Release(f); }
 
 void Seek(DosFile& f, std::uint64_t record) {
   RequireOpen(f);
   f.pos = record * f.recordSize;
 }
 
-std::uint64_t FilePos(const DosFile& f) { return f.pos / f.recordSize; }
-
 std::uint64_t FileSize(DosFile& f) {
   RequireOpen(f);
   return HostSize(f) / f.recordSize;
-}
-
-bool Eof(DosFile& f) {
-  RequireOpen(f);
-  // A record still buffered means the end is not reached: no system call.
-  if (f.pos >= f.bufferStart && f.pos + f.recordSize <= f.bufferStart + f.bufferLength) return false;
-  // The end of a file of records comes after its last whole record.
-  return f.pos / f.recordSize >= HostSize(f) / f.recordSize;
 }
 
 namespace {
@@ -475,8 +319,6 @@ void WriteBytes(DosFile& f, std::span<const std::uint8_t> bytes) {
   if (err != kOk) RunError(err == kAccessDenied || err == kFileNotOpen ? err : kDiskWriteError, "writing " + f.name);
 }
 
-void Write(DosFile& f, std::span<const std::uint8_t> record) { WriteBytes(f, record); }
-
 void Close(DosFile& f) {
   if (f.fd < 0) RunError(kFileNotOpen, f.name.empty() ? std::string() : "on " + f.name);
   int rc = ::close(f.fd);
@@ -484,19 +326,10 @@ void Close(DosFile& f) {
   f.fd = -1;
   if (!f.newHostPath.empty()) {
     ::unlink(f.newHostPath.c_str());
-    Forget(f.newHostPath);
+    ForgetNewFile(f.newHostPath);
     f.newHostPath.clear();
   }
   if (rc != 0 && f.writable) RunError(DosErrorFromErrno(err, true), "writing " + f.name);
-}
-
-int Truncate(DosFile& f) {
-  if (f.fd < 0) return kFileNotOpen;
-  if (!f.writable) return kAccessDenied;
-  DropBuffer(f);
-  f.statKnown = false;
-  if (::ftruncate(f.fd, static_cast<off_t>(f.pos)) != 0) return DosErrorFromErrno(errno, true);
-  return kOk;
 }
 
 void WriteWhole(DosFile& f, std::span<const std::uint8_t> record) {
@@ -516,14 +349,6 @@ std::uint32_t FileStamp(DosFile& f) {
   RequireOpen(f);
   Restat(f);
   return PackDosStamp(LocalDateTime(static_cast<std::time_t>(f.knownMtime)));
-}
-
-void RemoveUncommittedFiles() {
-  for (int i = 0; i < kSlots; ++i) {
-    if (!g_slotUsed[i]) continue;
-    ::unlink(g_uncommitted[i]);
-    g_slotUsed[i] = 0;
-  }
 }
 
 int Erase(std::string_view name) {

@@ -1,4 +1,15 @@
 // Record files and files of bytes, opened as DOS opens them.
+//
+// How each entry point fails:
+// - opening, creating and erasing (Reset, OpenFile, ResetLocked, Rewrite,
+//   CreateNewFile, EraseStale, Erase), TryWrite and ReadOrError return 0
+//   or the DOS error, and never stop the program;
+// - the record reads and writes, and Seek, FileSize, FileStamp and Close,
+//   stop it through the run-time error stop (a read past the end of the
+//   file is error 100);
+// - ReadUpTo and TryRead stop it on a host read error; the end of the file
+//   is no failure for them, only a shorter count (or false).
+// The replace of a whole file (file_replace.h) returns DOS errors too.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +29,6 @@ inline constexpr std::uint8_t kModeReadOnly = 0x40;
 
 // The program's current open mode for record files (2 at start).
 void SetFileMode(std::uint8_t mode);
-std::uint8_t FileMode();
 
 // A record file (record size 1 for a file of bytes). Reads are buffered,
 // so reading record after record costs no system call per record.
@@ -32,7 +42,8 @@ struct DosFile {
   std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>> buffer;
   std::uint64_t bufferStart = 0;  // file offset of buffer[0]
   std::size_t bufferLength = 0;
-  // A new file written beside its target, renamed over it when committed.
+  // A new file written beside its target, renamed over it when committed
+  // (file_replace.h); removed when the handle closes without that.
   std::string newHostPath;
   std::string targetHostPath;
   // What the last fstat found, kept until the handle writes.
@@ -50,9 +61,9 @@ struct DosFile {
 
 bool IsOpen(const DosFile& f);
 
-// Opens an existing file under the current open mode (Reset). Returns 0
-// or the DOS error; never stops the program. Only a regular file opens: a
-// FIFO, device, socket or folder is access denied (5), without a wait.
+// Opens an existing file under the current open mode (Reset). Only a
+// regular file opens: a FIFO, device, socket or folder is access denied
+// (5), without a wait.
 int Reset(DosFile& f, std::string_view name, std::uint32_t recordSize);
 // The same with an explicit open mode.
 int OpenFile(DosFile& f, std::string_view name, std::uint32_t recordSize, std::uint8_t mode);
@@ -62,34 +73,22 @@ int OpenFile(DosFile& f, std::string_view name, std::uint32_t recordSize, std::u
 int ResetLocked(DosFile& f, std::string_view name, std::uint32_t recordSize);
 
 // Creates a file, emptying an existing one (Rewrite). A file whose name
-// matches without regard to case is replaced. Returns 0 or the DOS error.
+// matches without regard to case is replaced.
 int Rewrite(DosFile& f, std::string_view name, std::uint32_t recordSize);
 
 // Creates a new file exclusively: never through a link, never over an
-// existing entry (access denied). Returns 0 or the DOS error.
+// existing entry (access denied).
 int CreateNewFile(DosFile& f, std::string_view name, std::uint32_t recordSize);
 
 // Removes a stale file under any spelling of its name, as long as it is a
 // regular file: 0 when none is left, 5 when something else is there.
 int EraseStale(std::string_view name);
 
-// Creates a new file beside `target`, exclusively and under a name of its
-// own (".NAME.new-PID-XXXXXX"), for writing. A link is kept: the file
-// replaced is the one it points to, which must be a regular file with one
-// name, or nothing yet. Leftovers of runs that are gone are removed first.
-// CommitFile flushes it to disk and renames it over the
-// target, keeping the name the target has on disk and its permissions;
-// DiscardFile (or the destructor) removes it. Return 0 or the DOS error.
-int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize);
-int CommitFile(DosFile& f);
-void DiscardFile(DosFile& f);
+// Deletes a file.
+int Erase(std::string_view name);
 
-// The operations below end the program through the run-time error stop
-// when they fail (a read past the end of the file is error 100).
 void Seek(DosFile& f, std::uint64_t record);
-std::uint64_t FilePos(const DosFile& f);   // in records
 std::uint64_t FileSize(DosFile& f);        // in whole records
-bool Eof(DosFile& f);
 void Read(DosFile& f, std::span<std::uint8_t> record);   // exactly one record
 // The next record, read in place: a view into the read buffer, valid until
 // the next operation on the file. A file that ends inside it is error 100.
@@ -97,25 +96,19 @@ std::span<const std::uint8_t> ReadRecordView(DosFile& f);
 // The next whole records in the read buffer, at least one (else error 100),
 // read in place and passed over; for scanning a file record by record.
 std::span<const std::uint8_t> ReadRecordsView(DosFile& f);
-void Write(DosFile& f, std::span<const std::uint8_t> record);
 void Close(DosFile& f);
 
 // Reads up to `out.size()` bytes (a file of bytes); returns how many came.
-// A host read error stops the program; the end of the file does not.
 std::size_t ReadUpTo(DosFile& f, std::span<std::uint8_t> out);
 // Reads exactly `out.size()` bytes or returns false, the program going on.
 bool TryRead(DosFile& f, std::span<std::uint8_t> out);
-// Like TryRead, but a failing host read is returned as well instead of
-// stopping the program: 0 (and `whole` tells whether all bytes came), or
-// the DOS error.
+// Like TryRead, with a failing host read returned as well: 0 (and `whole`
+// tells whether all bytes came), or the DOS error.
 int ReadOrError(DosFile& f, std::span<std::uint8_t> out, bool& whole);
-// Writes bytes; a failure stops the program with error 101.
+// Writes bytes at the current position; a failure is error 101.
 void WriteBytes(DosFile& f, std::span<const std::uint8_t> bytes);
-// Like the above, returning 0 or the DOS error instead of stopping.
+// The same, returning 0 or the DOS error.
 int TryWrite(DosFile& f, std::span<const std::uint8_t> bytes);
-
-// Cuts the file at the current position (DOS Truncate). 0 or the DOS error.
-int Truncate(DosFile& f);
 
 // Writes a record at the current position; when the write fails, the file
 // is cut back to the size it had, so no part of a record is left behind,
@@ -125,10 +118,10 @@ void WriteWhole(DosFile& f, std::span<const std::uint8_t> record);
 // The modification stamp of an open file, packed (local time).
 std::uint32_t FileStamp(DosFile& f);
 
-// Removes every new file not yet committed (the program is ending).
-void RemoveUncommittedFiles();
-
-// Deletes a file. Returns 0 or the DOS error.
-int Erase(std::string_view name);
+// For the file services built on these (file_replace.cpp): `f` takes over
+// an open host handle; and `f` is closed without a test, a new file not
+// committed removed, as the destructor does.
+void Adopt(DosFile& f, int fd, std::string_view name, std::uint32_t recordSize, bool writable);
+void Release(DosFile& f);
 
 }  // namespace platform

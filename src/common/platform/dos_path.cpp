@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/program.h"
+#include "platform/error_line.h"
 
 namespace platform {
 namespace {

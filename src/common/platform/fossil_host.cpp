@@ -6,7 +6,7 @@
 #include "platform/fossil.h"
 #include "platform/fossil_line.h"
 #include "platform/fossil_stop.h"
-#include "platform/program.h"
+#include "platform/error_line.h"
 
 namespace platform::fossil {
 namespace {

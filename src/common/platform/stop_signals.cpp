@@ -8,7 +8,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "platform/dos_file.h"
 #include "platform/dos_path.h"
 
 namespace platform {
@@ -21,6 +20,9 @@ void (*volatile g_restore)() = nullptr;
 volatile std::sig_atomic_t g_exitOnSignal = 0;
 char g_erase[PATH_MAX];
 volatile std::sig_atomic_t g_eraseSet = 0;
+constexpr int kSlots = 16;
+char g_uncommitted[kSlots][PATH_MAX];
+volatile std::sig_atomic_t g_slotUsed[kSlots];
 
 void OnStop(int sig) {
   const int savedErrno = errno;
@@ -52,6 +54,29 @@ void OnStop(int sig) {
 }
 
 }  // namespace
+
+void RememberNewFile(const std::string& host) {
+  if (host.size() >= PATH_MAX) return;
+  for (int i = 0; i < kSlots; ++i) {
+    if (g_slotUsed[i]) continue;
+    std::memcpy(g_uncommitted[i], host.c_str(), host.size() + 1);
+    g_slotUsed[i] = 1;
+    return;
+  }
+}
+
+void ForgetNewFile(const std::string& host) {
+  for (int i = 0; i < kSlots; ++i)
+    if (g_slotUsed[i] && host == g_uncommitted[i]) g_slotUsed[i] = 0;
+}
+
+void RemoveUncommittedFiles() {
+  for (int i = 0; i < kSlots; ++i) {
+    if (!g_slotUsed[i]) continue;
+    ::unlink(g_uncommitted[i]);
+    g_slotUsed[i] = 0;
+  }
+}
 
 void InstallStopHandlers() {
   if (g_done) return;

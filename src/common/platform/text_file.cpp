@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "platform/dos_error.h"
-#include "platform/program.h"
+#include "platform/file_replace.h"
+#include "platform/halt.h"
 
 namespace platform {
 namespace {

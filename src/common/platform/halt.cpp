@@ -1,0 +1,78 @@
+#include "platform/halt.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+#include "platform/error_line.h"
+#include "platform/stop_signals.h"
+
+namespace platform {
+namespace {
+
+// A real run ends with exit(): unwinding the first exception of a static
+// program costs more than the whole run.
+bool g_unwindOnHalt = true;
+std::vector<void (*)()> g_haltHooks;
+int g_stepsRunning = 0;  // RunStep calls under way
+
+}  // namespace
+
+void RunHaltHooks() {
+  while (!g_haltHooks.empty()) {
+    void (*hook)() = g_haltHooks.back();
+    g_haltHooks.pop_back();
+    hook();
+  }
+}
+
+void EndProcessOnHalt() { g_unwindOnHalt = false; }
+
+int RunStep(const std::function<void()>& step) {
+  int code = 0;
+  // A step sees the folders as they are now, not as an earlier step
+  // listed them: other programs change them between steps.
+  ForgetListings();
+  ++g_stepsRunning;
+  try {
+    step();
+  } catch (const ProgramExit& e) {
+    code = e.code;
+  } catch (...) {
+    --g_stepsRunning;
+    throw;
+  }
+  --g_stepsRunning;
+  return code & 0xFF;
+}
+
+void OnHalt(void (*hook)()) { g_haltHooks.push_back(hook); }
+
+void Halt(int code) {
+  // Inside a step only the step ends: files it opened close as it unwinds,
+  // and the hooks are left for the program's own end.
+  if (g_stepsRunning > 0) {
+    console::Flush();
+    throw ProgramExit{code};
+  }
+  RunHaltHooks();
+  if (g_unwindOnHalt) {
+    console::Flush();
+    throw ProgramExit{code};
+  }
+  RemoveUncommittedFiles();
+  console::Finish();
+  std::exit(code & 0xFF);
+}
+
+void RunError(int code, std::string_view detail) {
+  std::string line = "Runtime error " + std::to_string(code) + ": " + std::string(ErrorText(code));
+  if (!detail.empty()) line += " " + std::string(detail);
+  ErrorLine(line);
+  Halt(code);
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+// The end of a program: Halt, the run-time error stop, the hooks that run
+// first, and steps that end alone. Below the file services, which stop
+// the program when a record cannot be read or written.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace platform {
+
+// Thrown by Halt to unwind to RunProgram, which turns it into the exit code.
+struct ProgramExit {
+  int code;
+};
+
+// Ends the program with the exit code (0..255): runs the hooks, removes new
+// files that were not committed, flushes the console. Under RunMain the
+// process ends at once; under RunProgram (tests) it unwinds to it.
+[[noreturn]] void Halt(int code);
+
+// The run-time error stop: one line on standard error, such as
+// "Runtime error 100: disk read error reading FD.Sys", and the error
+// number as exit code. `detail` says what was being done ("reading FD.Sys").
+[[noreturn]] void RunError(int code, std::string_view detail = {});
+
+// Runs one step of a program that goes on after it (a watch making one
+// update per change): a Halt or a run-time error stop inside the step ends
+// that step alone, its message shown, and not the program. Returns the
+// exit code the step would have ended the program with, or 0.
+int RunStep(const std::function<void()>& step);
+
+// A procedure to run when the program ends through Halt (the full-screen
+// program gives the terminal back this way). Hooks run once, newest first.
+void OnHalt(void (*hook)());
+
+// For RunProgram and RunMain: the hooks, run at a normal end; and a real
+// run, whose Halt ends the process at once instead of unwinding.
+void RunHaltHooks();
+void EndProcessOnHalt();
+
+}  // namespace platform
