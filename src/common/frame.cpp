@@ -12,7 +12,7 @@
 namespace frame {
 
 std::string_view NoticeLine() {
-  return "Sidecar v .90 - utilities beside the InterMail mailer - free software";
+  return "Sidecar " SIDECAR_SHOWN_VERSION " - utilities beside the InterMail mailer - free software";
 }
 
 void ShowStartupScreen(std::string_view title) {

@@ -7,10 +7,12 @@
 #include <string_view>
 
 #include "platform/dos_file.h"
+#include "version.h"
 
 namespace frame {
 
-inline constexpr std::string_view kVersion = "v .90";
+// The version as titles show it ("v .90").
+inline constexpr std::string_view kVersion = SIDECAR_SHOWN_VERSION;
 inline constexpr std::size_t kDirectoryMax = 67;
 inline constexpr std::size_t kPathMax = 79;
 

@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "version.h"
+
 namespace frame {
 
 // The release every program reports to --version.
-inline constexpr std::string_view kReleaseVersion = "0.90";
+inline constexpr std::string_view kReleaseVersion = SIDECAR_RELEASE;
 
 // Each text is lines ending in "\n", written as they are under a heading.
 struct ProgramSummary {

@@ -144,10 +144,16 @@ std::optional<SysConfig> ParseSysConfig(std::span<const std::uint8_t> bytes) {
   return c;
 }
 
+int OpenSysConfig(platform::DosFile& file, std::string_view interMailDir, std::size_t nameMax) {
+  std::string name = std::string(interMailDir) + "FD.Sys";
+  if (name.size() > nameMax) name.resize(nameMax);
+  return platform::OpenFile(file, name, 1, platform::kModeReadOnly);
+}
+
 SysConfig LoadSysConfig(std::string_view interMailDir, bool restoreCursorOnFailure) {
   std::string name = std::string(interMailDir) + "FD.Sys";
   platform::DosFile file;
-  if (platform::OpenFile(file, name, 1, platform::kModeReadOnly) != platform::kOk)
+  if (OpenSysConfig(file, interMailDir) != platform::kOk)
     frame::FatalNotFound(interMailDir, "FD.Sys", restoreCursorOnFailure);
   std::vector<std::uint8_t> bytes(kRecordSize);
   if (!platform::TryRead(file, bytes)) platform::RunError(platform::kDiskReadError, "reading " + name);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_file.h"
 #include "record_fields.h"
 
 namespace sysconfig {
@@ -152,8 +153,15 @@ struct SysConfig {
 // Bytes past the record are not looked at.
 std::optional<SysConfig> ParseSysConfig(std::span<const std::uint8_t> bytes);
 
-// Opens InterMailDir + "FD.Sys" read-only, deny none, reads one record and
-// closes it. A file that cannot be opened ends the program through
+// Opens interMailDir + "FD.Sys" as a file of bytes, read-only, deny none:
+// the mailer may hold it open, and a program only reads it. The name is
+// cut at `nameMax` characters first where a program holds it in a string
+// of that size. Returns 0 or the DOS error; each program says itself what
+// a failure means.
+int OpenSysConfig(platform::DosFile& file, std::string_view interMailDir,
+                  std::size_t nameMax = std::string_view::npos);
+
+// Opens FD.Sys as above, reads one record and closes it. A file that cannot be opened ends the program through
 // FatalNotFound; one that is too short, through the run-time error stop
 // (error 100).
 SysConfig LoadSysConfig(std::string_view interMailDir, bool restoreCursorOnFailure = false);

@@ -1,9 +1,11 @@
 // Scrivane: writes the mailer's whole configuration to IntrMail.TCF.
 #pragma once
 
+#include "version.h"
+
 namespace configexport {
 
-inline constexpr const char* kTitle = "Scrivane \xF9 InterMail Text Configuration File Export Utility \xF9 v .90";
+inline constexpr const char* kTitle = "Scrivane \xF9 InterMail Text Configuration File Export Utility \xF9 " SIDECAR_SHOWN_VERSION;
 
 // The program's main procedure; takes no arguments.
 void ScrivaneMain();

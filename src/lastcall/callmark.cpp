@@ -19,8 +19,7 @@ namespace lastcall {
 std::string ReadSystemDirectory() {
   std::string imDir = frame::InterMailDir();
   platform::DosFile fdSys;
-  if (platform::OpenFile(fdSys, imDir + "FD.Sys", 1, platform::kModeReadOnly) != platform::kOk)
-    frame::FatalNotFound(imDir, "FD.Sys");
+  if (sysconfig::OpenSysConfig(fdSys, imDir) != platform::kOk) frame::FatalNotFound(imDir, "FD.Sys");
   std::string text = frame::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset);
   platform::Close(fdSys);
   return frame::AddBackslash(frame::Cut(text, 67));

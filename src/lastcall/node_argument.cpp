@@ -1,20 +1,10 @@
 #include "call_state.h"
+#include "decimal.h"
 
 namespace lastcall {
 
 std::int32_t DecimalValue(std::string_view text, bool leadingBlanks) {
-  std::size_t i = 0;
-  if (leadingBlanks)
-    while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) return 0;
-  std::int32_t value = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return 0;
-    value = value * 10 + (text[i] - '0');
-  }
-  return negative ? -value : value;
+  return frame::SignedDecimal(text, leadingBlanks).value_or(0);
 }
 
 void ParseNodeArgument(std::string_view arg, CallState& state) {

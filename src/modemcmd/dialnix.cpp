@@ -33,7 +33,7 @@ constexpr std::size_t kLogNameMax = 79;
 }  // namespace
 
 void DialnixMain() {
-  frame::ShowStartupScreen("Modem Commander for InterMail \xF9 v .90");
+  frame::ShowStartupScreen("Modem Commander for InterMail \xF9 " SIDECAR_SHOWN_VERSION);
   console::WriteLine();
   console::SetColor(frame::kCyan);
   if (platform::ParamStr(1).empty()) ShowUsage();

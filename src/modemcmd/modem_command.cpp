@@ -1,27 +1,13 @@
 #include "modem_command.h"
 
+#include "decimal.h"
 #include "frame.h"
 
 namespace modemcmd {
 
 int PortNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  if (i == text.size()) return 0;
-  long value = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return 0;
-    value = value * 10 + (text[i] - '0');
-    if (value > 32768) return 0;
-  }
-  if (negative) value = -value;
-  if (value > 32767) return 0;
-  return static_cast<int>(value);
+  // Read into a 16-bit integer: a number it cannot hold reads as 0.
+  return frame::SignedDecimal(text, /*leadingBlanks=*/true, -32768, 32767).value_or(0);
 }
 
 std::uint16_t FossilPortOf(int portNumber) { return static_cast<std::uint16_t>(portNumber - 1); }

@@ -11,7 +11,7 @@
 namespace requesttest {
 namespace {
 
-constexpr std::string_view kTitle = "Grabwise \xF9 InterMail File Request Test Utility \xF9 v .90";
+constexpr std::string_view kTitle = "Grabwise \xF9 InterMail File Request Test Utility \xF9 " SIDECAR_SHOWN_VERSION;
 
 [[noreturn]] void ShowUsage() {
   namespace console = platform::console;

@@ -10,7 +10,7 @@ namespace requesttest {
 RequestSettings ReadRequestSettings() {
   std::string imDir = frame::InterMailDir();
   platform::DosFile fdSys;
-  if (platform::Reset(fdSys, frame::Cut(imDir + "FD.Sys", frame::kPathMax), 1) != platform::kOk)
+  if (sysconfig::OpenSysConfig(fdSys, imDir, frame::kPathMax) != platform::kOk)
     frame::FatalNotFound(imDir, "FD.Sys", /*restoreCursor=*/true);
   RequestSettings settings;
   settings.SystemDirectory = frame::AddBackslash(

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "version.h"
+
 namespace modemsim {
 namespace {
 
@@ -162,7 +164,7 @@ bool IdentificationLines(int n, std::vector<std::string>& lines) {
     case 0: lines = {"28800"}; return true;
     case 1: lines = {"0427"}; return true;
     case 2: lines = {}; return true;  // the memory test passes: only the result code
-    case 3: lines = {"Sidecar Modem Simulator v .90"}; return true;
+    case 3: lines = {"Sidecar Modem Simulator " SIDECAR_SHOWN_VERSION}; return true;
     case 4:
       lines = {"Hayes-style command set: E V Q B L M X H Z I S &C &D &K &F &W &V",
                "No telephone line attached: dialling and answering give NO CARRIER"};

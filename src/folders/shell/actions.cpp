@@ -56,12 +56,12 @@ constexpr std::array<Placed, 8> kKeyHelpKeys = {{
 }  // namespace
 
 const std::array<std::string_view, 2> kMainNotice = {
-    " Sidecar v .90: utilities beside the InterMail mailer ",
+    " Sidecar " SIDECAR_SHOWN_VERSION ": utilities beside the InterMail mailer ",
     " Folder.Cfg from the areas of your BBS or mail tosser ",
 };
 
 const std::array<std::string_view, 3> kAboutNotice = {
-    "Sidecar v .90, utilities beside InterMail",
+    "Sidecar " SIDECAR_SHOWN_VERSION ", utilities beside InterMail",
     "Rewrites Folder.Cfg from BBS or tosser areas",
     "F1 in any menu tells what its items do",
 };

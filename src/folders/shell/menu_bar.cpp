@@ -107,7 +107,7 @@ void DrawMainScreen(Shell& shell) {
   textui::FillBox(kit, 1, 2, textui::kColumns, 2, kDoubleLine, kLineAttr);
   textui::FillBox(kit, 1, 3, textui::kColumns, 23, kShade, kBackgroundAttr);
   textui::FillBox(kit, 1, 24, textui::kColumns, 24, kDoubleLine, kLineAttr);
-  textui::WriteCentred(kit, 12, " InterMail Message Folder Converter v .90 ", kBannerAttr);
+  textui::WriteCentred(kit, 12, " InterMail Message Folder Converter " SIDECAR_SHOWN_VERSION " ", kBannerAttr);
   textui::WriteCentred(kit, 14, kMainNotice[0], kBannerAttr);
   textui::WriteCentred(kit, 15, kMainNotice[1], kBannerAttr);
 }

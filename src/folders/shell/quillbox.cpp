@@ -26,7 +26,7 @@ void ShowBanner() {
 std::string FolderDirectory() {
   const std::string imDir = frame::InterMailDir();
   platform::DosFile fdSys;
-  if (platform::OpenFile(fdSys, imDir + "FD.Sys", 1, platform::kModeReadOnly) != 0) {
+  if (sysconfig::OpenSysConfig(fdSys, imDir) != platform::kOk) {
     ShowBanner();
     console::WriteLine();
     console::SetColor(frame::kLightRed);

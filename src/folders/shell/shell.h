@@ -8,6 +8,7 @@
 
 #include "folders/converters.h"
 #include "textui/kit.h"
+#include "version.h"
 
 namespace quillbox {
 
@@ -49,6 +50,6 @@ struct Shell {
 };
 
 // The program's texts.
-inline constexpr std::string_view kTitleLine = "Quillbox \xF9 InterMail Message Folder Converter \xF9 v .90";
+inline constexpr std::string_view kTitleLine = "Quillbox \xF9 InterMail Message Folder Converter \xF9 " SIDECAR_SHOWN_VERSION;
 
 }  // namespace quillbox
