@@ -2,15 +2,10 @@
 // writes, and what a failure leaves behind.
 #include "scrivane.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 
 #include "export_fixture.h"
 #include "frame.h"
@@ -150,23 +145,13 @@ struct UnwritableFile {
   bool immutable = false;
   explicit UnwritableFile(std::filesystem::path p) : path(std::move(p)) {
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-    if (geteuid() == 0) immutable = SetImmutable(true);
+    if (geteuid() == 0) immutable = testsupport::SetImmutableFlag(path, true);
   }
   ~UnwritableFile() {
-    if (immutable) SetImmutable(false);
+    if (immutable) testsupport::SetImmutableFlag(path, false);
   }
   UnwritableFile(const UnwritableFile&) = delete;
   UnwritableFile& operator=(const UnwritableFile&) = delete;
-  bool SetImmutable(bool on) const {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    close(fd);
-    return done;
-  }
 };
 
 TEST(Scrivane, TaskFilesThatCannotBeWrittenAreExported) {

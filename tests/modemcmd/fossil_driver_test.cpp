@@ -42,6 +42,25 @@ bool WaitForData(Registers& r, std::uint16_t port) {
   }
 }
 
+// Every byte waiting on `port`, read one at a time until none is; `r`
+// holds the last status.
+std::string ReceiveAll(Registers& r, std::uint16_t port) {
+  std::string got;
+  for (;;) {
+    Call(r, kStatus, port);
+    if ((AH(r) & kDataReady) == 0) return got;
+    Call(r, kReceive, port);
+    got += static_cast<char>(AL(r));
+  }
+}
+
+// The exclusive-use flag of a terminal, as the program holding `fd` sees it.
+int ExclusiveFlag(int fd) {
+  int exclusive = 0;
+  ::ioctl(fd, TIOCGEXCL, &exclusive);
+  return exclusive;
+}
+
 class HostDriverTest : public ::testing::Test {
  protected:
   std::string errors;
@@ -52,10 +71,20 @@ class HostDriverTest : public ::testing::Test {
   }
 };
 
-TEST_F(HostDriverTest, InitialiseGivesTheSignatureAndKeepsOtherRegisters) {
+// Port 0 on a pseudo-terminal that FOSSIL_COM1 names.
+class PtyLineTest : public HostDriverTest {
+ protected:
   PtyPair pty;
-  testsupport::ScopedEnv env("FOSSIL_COM1", pty.path);
+  testsupport::ScopedEnv env{"FOSSIL_COM1", pty.path};
   Registers r;
+  // Port 0 initialised, then set raw at 19200 bits/s (0x03).
+  void OpenRaw() {
+    Call(r, kInitialise, 0);
+    Call(r, kSetParameters, 0, 0x03);
+  }
+};
+
+TEST_F(PtyLineTest, InitialiseGivesTheSignatureAndKeepsOtherRegisters) {
   r.CX = 0x1111;
   r.SI = 0x2222;
   r.ES = 0x3333;
@@ -97,12 +126,9 @@ TEST_F(HostDriverTest, PortWithoutVariableIsTheHostsSerialLine) {
   EXPECT_EQ(errors, "FOSSIL port 200: line /dev/ttyS200 (FOSSIL_COM201 not set): No such file or directory\n");
 }
 
-TEST_F(HostDriverTest, LineHeldByAnotherProgramIsNotTaken) {
-  PtyPair pty;
-  testsupport::ScopedEnv env("FOSSIL_COM1", pty.path);
+TEST_F(PtyLineTest, LineHeldByAnotherProgramIsNotTaken) {
   int other = ::open(pty.path.c_str(), O_RDWR | O_NOCTTY);
   ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-  Registers r;
   Call(r, kInitialise, 0);
   EXPECT_NE(r.AX, kSignature);
   EXPECT_EQ(errors, "FOSSIL port 0: line " + pty.path + " (from FOSSIL_COM1): in use by another program\n");
@@ -113,53 +139,38 @@ TEST_F(HostDriverTest, LineHeldByAnotherProgramIsNotTaken) {
 
 // A program that took the line in exclusive mode keeps it, even when this
 // one runs with the privilege to open it anyway.
-TEST_F(HostDriverTest, LineInExclusiveUseByAnotherProgramIsNotTaken) {
-  PtyPair pty;
-  testsupport::ScopedEnv env("FOSSIL_COM1", pty.path);
+TEST_F(PtyLineTest, LineInExclusiveUseByAnotherProgramIsNotTaken) {
   int other = ::open(pty.path.c_str(), O_RDWR | O_NOCTTY);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::ioctl(other, TIOCEXCL), 0);
-  Registers r;
   Call(r, kInitialise, 0);
   EXPECT_NE(r.AX, kSignature);
   EXPECT_EQ(errors, "FOSSIL port 0: line " + pty.path + " (from FOSSIL_COM1): in use by another program\n");
   Call(r, kTransmit, 0, 'x');
   EXPECT_EQ(pty.Take(50), "");
-  int exclusive = 0;
-  ::ioctl(other, TIOCGEXCL, &exclusive);
-  EXPECT_EQ(exclusive, 1);  // the other program's exclusive use stands
+  EXPECT_EQ(ExclusiveFlag(other), 1);  // the other program's exclusive use stands
   ::ioctl(other, TIOCNXCL);
   ::close(other);
 }
 
-TEST_F(HostDriverTest, LineIsHeldExclusivelyUntilReleased) {
-  PtyPair pty;
-  testsupport::ScopedEnv env("FOSSIL_COM1", pty.path);
-  Registers r;
+TEST_F(PtyLineTest, LineIsHeldExclusivelyUntilReleased) {
   Call(r, kInitialise, 0);
   ASSERT_EQ(r.AX, kSignature);
   int other = ::open(pty.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-  int exclusive = 0;
   if (other >= 0) {  // only a privileged test run can open it at all
-    ::ioctl(other, TIOCGEXCL, &exclusive);
-    EXPECT_EQ(exclusive, 1);
+    EXPECT_EQ(ExclusiveFlag(other), 1);
     EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
   }
   Call(r, kDeinitialise, 0);
   if (other < 0) other = ::open(pty.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   ASSERT_GE(other, 0);
-  ::ioctl(other, TIOCGEXCL, &exclusive);
-  EXPECT_EQ(exclusive, 0);
+  EXPECT_EQ(ExclusiveFlag(other), 0);
   EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
   ::close(other);
 }
 
-TEST_F(HostDriverTest, SetParametersMakesTheLineRawAtTheSelectedRate) {
-  PtyPair pty;
-  testsupport::ScopedEnv env("FOSSIL_COM1", pty.path);
-  Registers r;
-  Call(r, kInitialise, 0);
-  Call(r, kSetParameters, 0, 0x03);
+TEST_F(PtyLineTest, SetParametersMakesTheLineRawAtTheSelectedRate) {
+  OpenRaw();
   termios t = pty.Settings();
   EXPECT_EQ(cfgetospeed(&t), B19200);
   EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
@@ -214,10 +225,8 @@ TEST(FossilSettings, ParameterByteGivesRateAndFraming) {
   EXPECT_EQ(cfgetospeed(&locked), B115200);
 }
 
-TEST_F(HostDriverTest, LockedRateStaysWhatever00hAsks) {
-  PtyPair pty;
-  testsupport::ScopedEnv env("FOSSIL_COM1", pty.path + "@115200");
-  Registers r;
+TEST_F(PtyLineTest, LockedRateStaysWhatever00hAsks) {
+  testsupport::ScopedEnv locked("FOSSIL_COM1", pty.path + "@115200");
   Call(r, kInitialise, 0);
   ASSERT_EQ(r.AX, kSignature);
   termios t = pty.Settings();
@@ -228,12 +237,8 @@ TEST_F(HostDriverTest, LockedRateStaysWhatever00hAsks) {
   EXPECT_EQ(t.c_lflag & ICANON, 0u);
 }
 
-TEST_F(HostDriverTest, SendsAndReceivesOneByteAtATime) {
-  PtyPair pty;
-  testsupport::ScopedEnv env("FOSSIL_COM1", pty.path);
-  Registers r;
-  Call(r, kInitialise, 0);
-  Call(r, kSetParameters, 0, 0x03);
+TEST_F(PtyLineTest, SendsAndReceivesOneByteAtATime) {
+  OpenRaw();
   Call(r, kTransmit, 0, 'A');
   EXPECT_EQ(pty.Take(50), "A");
   Call(r, kTransmit, 0, '\r');
@@ -245,19 +250,11 @@ TEST_F(HostDriverTest, SendsAndReceivesOneByteAtATime) {
   pty.Send(std::string("O\rK\x00", 4));
   ASSERT_TRUE(WaitForData(r, 0));
   std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the rest of it
-  std::string got;
-  for (;;) {
-    Call(r, kStatus, 0);
-    if ((AH(r) & kDataReady) == 0) break;
-    Call(r, kReceive, 0);
-    got += static_cast<char>(AL(r));
-  }
-  EXPECT_EQ(got, std::string("O\rK\x00", 4));
+  EXPECT_EQ(ReceiveAll(r, 0), std::string("O\rK\x00", 4));
   EXPECT_EQ(AH(r) & kTimeout, 0);
 }
 
-TEST_F(HostDriverTest, ReleasePutsBackTheSettingsFound) {
-  PtyPair pty;
+TEST_F(PtyLineTest, ReleasePutsBackTheSettingsFound) {
   int side = ::open(pty.path.c_str(), O_RDWR | O_NOCTTY);
   termios before{};
   ::tcgetattr(side, &before);
@@ -266,10 +263,7 @@ TEST_F(HostDriverTest, ReleasePutsBackTheSettingsFound) {
   cfsetispeed(&before, B1200);
   ::tcsetattr(side, TCSANOW, &before);
   ::close(side);
-  testsupport::ScopedEnv env("FOSSIL_COM1", pty.path);
-  Registers r;
-  Call(r, kInitialise, 0);
-  Call(r, kSetParameters, 0, 0x03);
+  OpenRaw();
   Call(r, kDeinitialise, 0);
   termios after = pty.Settings();
   EXPECT_EQ(cfgetospeed(&after), B1200);
@@ -280,12 +274,8 @@ TEST_F(HostDriverTest, ReleasePutsBackTheSettingsFound) {
   EXPECT_EQ(r.AX, kTimeout << 8);
 }
 
-TEST_F(HostDriverTest, VanishedLineHandsOutWhatArrivedThenEndsWithoutWaiting) {
-  PtyPair pty;
-  testsupport::ScopedEnv env("FOSSIL_COM1", pty.path);
-  Registers r;
-  Call(r, kInitialise, 0);
-  Call(r, kSetParameters, 0, 0x03);
+TEST_F(PtyLineTest, VanishedLineHandsOutWhatArrivedThenEndsWithoutWaiting) {
+  OpenRaw();
   pty.Send("AB");
   ASSERT_TRUE(WaitForData(r, 0));  // the driver takes in what has arrived
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -293,14 +283,7 @@ TEST_F(HostDriverTest, VanishedLineHandsOutWhatArrivedThenEndsWithoutWaiting) {
   pty.CloseMaster();
 
   Clock::time_point start = Clock::now();
-  std::string got;
-  for (;;) {
-    Call(r, kStatus, 0);
-    if ((AH(r) & kDataReady) == 0) break;
-    Call(r, kReceive, 0);
-    got += static_cast<char>(AL(r));
-  }
-  EXPECT_EQ(got, "AB");
+  EXPECT_EQ(ReceiveAll(r, 0), "AB");
   EXPECT_NE(AH(r) & kTimeout, 0);
   Call(r, kReceive, 0);  // would wait forever on a live line with nothing coming
   EXPECT_NE(AH(r) & kTimeout, 0);
@@ -363,14 +346,7 @@ TEST_F(HostDriverTest, TcpLineCarriesBytesBothWaysAndNoticesTheHangUp) {
   ::send(peer, "OK", 2, 0);
   ::close(peer);
   ASSERT_TRUE(WaitForData(r, 1));
-  std::string answer;
-  for (;;) {
-    Call(r, kStatus, 1);
-    if ((AH(r) & kDataReady) == 0) break;
-    Call(r, kReceive, 1);
-    answer += static_cast<char>(AL(r));
-  }
-  EXPECT_EQ(answer, "OK");  // what came before the hang-up is kept
+  EXPECT_EQ(ReceiveAll(r, 1), "OK");  // what came before the hang-up is kept
   EXPECT_NE(AH(r) & kTimeout, 0);
 }
 
