@@ -13,21 +13,17 @@
 namespace {
 
 struct PlainStatus final : folders::StatusLine {
-  bool failed = false;
   void ShowProgress(std::string_view) override {}
-  void ShowFailure(std::string_view text) override {
-    failed = true;
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-  }
 };
 
 void ConvertOnce() {
   folders::FolderSetup setup{"C:\\IM\\Folder.Cfg", "Quillbox.Dat"};
   folders::SavePreservedFolders(setup);
   PlainStatus status;
-  folders::ConvertRemoteAccess(setup, status);
+  const folders::Failure failure = folders::ConvertRemoteAccess(setup, status);
+  if (failure) std::fprintf(stderr, "%s\n", failure->c_str());
   folders::DiscardWorkFile(setup);
-  platform::Halt(status.failed ? 1 : 0);
+  platform::Halt(failure ? 1 : 0);
 }
 
 }  // namespace

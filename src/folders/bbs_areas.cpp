@@ -59,45 +59,31 @@ std::optional<FolderRecord> BbsFolder(const BbsSource& source, ByteSpan record, 
   return folder;
 }
 
-void ConvertBbs(const BbsSource& source, const FolderSetup& setup, StatusLine& status) {
+Failure ConvertBbs(const BbsSource& source, const FolderSetup& setup, StatusLine& status) {
   const std::string dir = SourceDirectory(source.envName);
   platform::DosFile areas;
   if (platform::OpenFile(areas, dir + std::string(source.fileName), source.recordSize, platform::kModeReadOnly) !=
-      platform::kOk) {
-    status.ShowFailure("Unable to open " + dir + std::string(source.fileName) + "!");
-    return;
-  }
+      platform::kOk)
+    return "Unable to open " + dir + std::string(source.fileName) + "!";
   // Read before Folder.Cfg is touched; the file is only read.
   const bool boardWords = source.boardMarker && HasBoardWords(*source.boardMarker, dir);
-  FolderFileOutput out;
-  if (!BeginFolderFile(out, setup)) {
-    status.ShowFailure(out.failure);
-    return;
-  }
-  status.ShowProgress(source.progress);
-  std::vector<std::uint8_t> record(source.recordSize);
-  std::uint64_t n = 0;
-  // A record the file ends inside is no record.
-  while ((source.maxRecords == 0 || n < source.maxRecords) && ReadSource(out, areas, record)) {
-    ++n;  // every record counts, skipped ones included
-    const std::uint16_t board =
-        boardWords ? WordAt(record, source.boardMarker->boardAt) : static_cast<std::uint16_t>(n);
-    std::optional<FolderRecord> folder = BbsFolder(source, record, board);
-    if (folder && !WriteFolder(out, setup, *folder)) {
-      status.ShowFailure(out.failure);
-      return;
-    }
-  }
-  if (!out.failure.empty()) {
-    status.ShowFailure(out.failure);
-    return;
-  }
-  platform::Close(areas);
-  if (!AppendPreservedFolders(out, setup) || !EndFolderFile(out, setup)) status.ShowFailure(out.failure);
+  return WriteFolderFile(setup, status,
+                         {.progress = source.progress,
+                          .file = areas,
+                          .recordSize = source.recordSize,
+                          .maxRecords = source.maxRecords,
+                          .folderOf = [&](ByteSpan record, std::uint64_t position) {
+                            const std::uint16_t board = boardWords ? WordAt(record, source.boardMarker->boardAt)
+                                                                   : static_cast<std::uint16_t>(position);
+                            return BbsFolder(source, record, board);
+                          },
+                          .preserved = true});
 }
 
-void ConvertRemoteAccess(const FolderSetup& setup, StatusLine& status) { ConvertBbs(kRemoteAccessAreas, setup, status); }
-void ConvertSuperBbs(const FolderSetup& setup, StatusLine& status) { ConvertBbs(kSuperBbsAreas, setup, status); }
-void ConvertQuickBbs(const FolderSetup& setup, StatusLine& status) { ConvertBbs(kQuickBbsAreas, setup, status); }
+Failure ConvertRemoteAccess(const FolderSetup& setup, StatusLine& status) {
+  return ConvertBbs(kRemoteAccessAreas, setup, status);
+}
+Failure ConvertSuperBbs(const FolderSetup& setup, StatusLine& status) { return ConvertBbs(kSuperBbsAreas, setup, status); }
+Failure ConvertQuickBbs(const FolderSetup& setup, StatusLine& status) { return ConvertBbs(kQuickBbsAreas, setup, status); }
 
 }  // namespace folders

@@ -65,6 +65,6 @@ bool HasBoardWords(const BoardMarker& marker, const std::string& dir);
 std::optional<FolderRecord> BbsFolder(const BbsSource& source, ByteSpan record, std::uint16_t board);
 
 // One conversion: the source's areas, then the preserved folders.
-void ConvertBbs(const BbsSource& source, const FolderSetup& setup, StatusLine& status);
+Failure ConvertBbs(const BbsSource& source, const FolderSetup& setup, StatusLine& status);
 
 }  // namespace folders

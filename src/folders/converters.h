@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "folders/status_line.h"
@@ -22,11 +23,18 @@ struct FolderSetup {
 // no record).
 void SavePreservedFolders(FolderSetup& setup);
 
-void ConvertRemoteAccess(const FolderSetup& setup, StatusLine& status);  // menu code 1
-void ConvertSuperBbs(const FolderSetup& setup, StatusLine& status);      // menu code 2
-void ConvertQuickBbs(const FolderSetup& setup, StatusLine& status);      // menu code 3
-void ConvertGEcho(const FolderSetup& setup, StatusLine& status);         // menu code 4
-void ConvertFMail(const FolderSetup& setup, StatusLine& status);         // menu code 5
+// What a conversion that failed leaves for the status line to show; nothing
+// when it wrote Folder.Cfg. The menu shows it once, whatever step failed.
+using Failure = std::optional<std::string>;
+
+// Each conversion shows its progress line on `status` and returns its
+// failure; after one, Folder.Cfg is as it was.
+Failure ConvertRemoteAccess(const FolderSetup& setup, StatusLine& status);  // menu code 1
+Failure ConvertSuperBbs(const FolderSetup& setup, StatusLine& status);      // menu code 2
+Failure ConvertQuickBbs(const FolderSetup& setup, StatusLine& status);      // menu code 3
+Failure ConvertGEcho(const FolderSetup& setup, StatusLine& status);         // menu code 4
+Failure ConvertFMail(const FolderSetup& setup, StatusLine& status);         // menu code 5
+using Converter = Failure (*)(const FolderSetup& setup, StatusLine& status);
 
 // At the end of a normal run: deletes the work file when it exists.
 void DiscardWorkFile(const FolderSetup& setup);

@@ -49,31 +49,30 @@ std::optional<FolderRecord> AreaFolder(const AreaFields& fields, ByteSpan area) 
 
 // How the records of FMail.AR lie.
 struct AreaFileLayout {
-  bool headered;
-  std::uint64_t firstRecord;  // byte offset
-  std::size_t recordSize;
+  bool headered = false;
+  std::uint64_t firstRecord = 0;  // byte offset
+  std::size_t recordSize = kFMailAreaSize;
 };
 
 // Reads the start of FMail.AR, before Folder.Cfg is touched. A header that
-// names no known layout, or sizes that cannot hold one, is shown and gives
-// nothing.
-std::optional<AreaFileLayout> ReadAreaFileLayout(platform::DosFile& areas, StatusLine& status) {
+// names no known layout, or sizes that cannot hold one, fails.
+Failure ReadAreaFileLayout(platform::DosFile& areas, AreaFileLayout& layout) {
   const std::uint64_t size = platform::FileSize(areas);  // bytes: a file of 1-byte records
   std::uint8_t head[kFMailHeaderSize] = {};
   const ByteSpan start(head, size < kFMailHeaderSize ? static_cast<std::size_t>(size) : kFMailHeaderSize);
   bool whole = false;
-  if (platform::ReadOrError(areas, std::span<std::uint8_t>(head, start.size()), whole) != platform::kOk || !whole) {
-    status.ShowFailure("Error reading " + areas.name + ".");
+  if (platform::ReadOrError(areas, std::span<std::uint8_t>(head, start.size()), whole) != platform::kOk || !whole)
+    return "Error reading " + areas.name + ".";
+  if (!HasFMailHeader(start)) {
+    layout = AreaFileLayout{false, 0, kFMailAreaSize};
     return std::nullopt;
   }
-  if (!HasFMailHeader(start)) return AreaFileLayout{false, 0, kFMailAreaSize};
   const FMailHeader header = ParseFMailHeader(start);
   // A file that ends inside its header is no area file either.
-  if (start.size() < kFMailHeaderSize || !IsUsableFMailHeader(header) || size < header.headerSize) {
-    status.ShowFailure("Error reading FMail.AR.");
-    return std::nullopt;
-  }
-  return AreaFileLayout{true, header.headerSize, header.recordSize};
+  if (start.size() < kFMailHeaderSize || !IsUsableFMailHeader(header) || size < header.headerSize)
+    return "Error reading FMail.AR.";
+  layout = AreaFileLayout{true, header.headerSize, header.recordSize};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -117,50 +116,29 @@ std::vector<FolderRecord> FMailSpecialFolders(ByteSpan config) {
   return specials;
 }
 
-void ConvertFMail(const FolderSetup& setup, StatusLine& status) {
+Failure ConvertFMail(const FolderSetup& setup, StatusLine& status) {
   const std::string dir = SourceDirectory("FMAIL");
 
   // FMail.CFG is read once, before anything is written: every field the
   // special folders need must be there.
-  const std::optional<std::vector<std::uint8_t>> config =
-      ReadTosserConfig(dir, "FMail.CFG", kFMailConfigSize, 1, kFMailRevision, status);
-  if (!config) return;
+  std::vector<std::uint8_t> config;
+  if (Failure failure = ReadTosserConfig(config, dir, "FMail.CFG", kFMailConfigSize, 1, kFMailRevision))
+    return failure;
 
   platform::DosFile areas;
-  if (platform::OpenFile(areas, dir + "FMail.AR", 1, platform::kModeReadOnly) != platform::kOk) {
-    status.ShowFailure("Unable to open " + dir + "FMail.AR");
-    return;
-  }
-  const std::optional<AreaFileLayout> layout = ReadAreaFileLayout(areas, status);
-  if (!layout) return;
-  platform::Seek(areas, layout->firstRecord);
-  FolderFileOutput out;
-  if (!BeginFolderFile(out, setup)) {
-    status.ShowFailure(out.failure);
-    return;
-  }
-  status.ShowProgress("FMail Areas Being Processed Now!");
-  std::vector<std::uint8_t> area(layout->recordSize);
-  // A record the file ends inside is no record.
-  while (ReadSource(out, areas, area)) {
-    std::optional<FolderRecord> folder = layout->headered ? FMailHeaderedFolder(area) : FMailFolder(area);
-    if (folder && !WriteFolder(out, setup, *folder)) {
-      status.ShowFailure(out.failure);
-      return;
-    }
-  }
-  if (!out.failure.empty()) {
-    status.ShowFailure(out.failure);
-    return;
-  }
-  platform::Close(areas);
-  for (const FolderRecord& folder : FMailSpecialFolders(*config)) {
-    if (!WriteFolder(out, setup, folder)) {
-      status.ShowFailure(out.failure);
-      return;
-    }
-  }
-  if (!EndFolderFile(out, setup)) status.ShowFailure(out.failure);
+  if (Failure failure = OpenTosserFile(areas, dir, "FMail.AR")) return failure;
+  AreaFileLayout layout;
+  if (Failure failure = ReadAreaFileLayout(areas, layout)) return failure;
+  platform::Seek(areas, layout.firstRecord);
+  return WriteFolderFile(
+      setup, status,
+      {.progress = "FMail Areas Being Processed Now!",
+       .file = areas,
+       .recordSize = layout.recordSize,
+       .folderOf = [&](ByteSpan area, std::uint64_t) {
+         return layout.headered ? FMailHeaderedFolder(area) : FMailFolder(area);
+       },
+       .specials = FMailSpecialFolders(config)});
 }
 
 }  // namespace folders

@@ -1,5 +1,9 @@
 #include "folders/folder_file.h"
 
+#include <span>
+#include <string>
+#include <vector>
+
 #include "frame.h"
 #include "platform/dos_error.h"
 #include "platform/file_replace.h"
@@ -10,6 +14,17 @@ namespace folders {
 namespace {
 
 using platform::DosFile;
+
+struct FolderFileOutput {
+  DosFile file;
+  std::string failure;  // the status line to show once an operation failed
+  // Folders not yet written: they go to the file in blocks of up to 64 KiB.
+  std::vector<std::uint8_t> pending;
+  std::string writeFailure;  // "Error writing " + the folder file + "."
+};
+
+// Each step returns false after a failure: the new file is then gone,
+// Folder.Cfg is untouched, and `failure` holds the line to show.
 
 // Folder records are written in blocks of whole records of up to 64 KiB.
 constexpr std::size_t kWriteBlock = 64 * 1024 / kFolderRecordSize * kFolderRecordSize;
@@ -64,6 +79,91 @@ void RemoveLeftoverWorkFile(const FolderSetup& setup) {
   if (err != platform::kOk) platform::RunError(err, "erasing " + setup.workFile);
 }
 
+// Creates the new file beside Folder.Cfg. An existing Folder.Cfg that may
+// not be written is not replaced.
+bool BeginFolderFile(FolderFileOutput& out, const FolderSetup& setup) {
+  // The new file is renamed over the old one, which needs no right to the
+  // old file itself: ask for that right first, as truncating it would.
+  {
+    DosFile existing;
+    int err = platform::OpenFile(existing, setup.folderFile, 1, platform::kModeReadWrite);
+    if (err != platform::kOk && err != platform::kFileNotFound) return Fail(out, "Unable to write " + setup.folderFile + "!");
+  }
+  if (platform::RewriteBeside(out.file, setup.folderFile, kFolderRecordSize) != platform::kOk)
+    return Fail(out, "Unable to write " + setup.folderFile + "!");
+  out.writeFailure = "Error writing " + setup.folderFile + ".";
+  return true;
+}
+
+bool WriteFolder(FolderFileOutput& out, const FolderRecord& folder) {
+  FolderBytes bytes = EncodeFolder(folder);
+  return WriteFolderBytes(out, bytes);
+}
+
+// Reads the next record of the source: true when a whole record came. A
+// failing read fails the output (check `out.failure` after a false).
+bool ReadSource(FolderFileOutput& out, DosFile& source, std::span<std::uint8_t> record) {
+  bool whole = false;
+  if (platform::ReadOrError(source, record, whole) != platform::kOk) {
+    FailReading(out, "Error reading " + source.name + ".");
+    return false;
+  }
+  return whole;
+}
+
+// The folders saved in the work file at start-up, in their order; nothing
+// when there is no work file.
+bool AppendPreservedFolders(FolderFileOutput& out, const FolderSetup& setup) {
+  // Only read, so read access is enough. No work file means start-up kept
+  // no folder; one that is there but cannot be opened must not drop them.
+  DosFile work;
+  int err = platform::OpenFile(work, setup.workFile, kFolderRecordSize, platform::kModeReadOnly);
+  if (err == platform::kFileNotFound && setup.savedFolders == 0) return true;
+  const std::string readFailure = "Error reading " + setup.workFile + ".";
+  if (err != platform::kOk) return FailReading(out, readFailure);
+  std::uint64_t count = platform::FileSize(work);
+  if (count < setup.savedFolders) return FailReading(out, readFailure);
+  FolderBytes record;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    bool whole = false;
+    if (platform::ReadOrError(work, record, whole) != platform::kOk || !whole) return FailReading(out, readFailure);
+    if (!WriteFolderBytes(out, record)) return false;
+  }
+  platform::Close(work);
+  return true;
+}
+
+// Flushes the new file and renames it over Folder.Cfg.
+bool EndFolderFile(FolderFileOutput& out, const FolderSetup& setup) {
+  if (!Flush(out)) return false;
+  if (platform::CommitFile(out.file) != platform::kOk) return Fail(out, "Error writing " + setup.folderFile + ".");
+  return true;
+}
+
+// A folder for each record of the source.
+bool WriteRecordFolders(FolderFileOutput& out, const FolderSource& source) {
+  std::vector<std::uint8_t> record(source.recordSize);
+  std::uint64_t position = 0;
+  auto write = [&] {
+    std::optional<FolderRecord> folder = source.folderOf(record, ++position);
+    return !folder || WriteFolder(out, *folder);
+  };
+  if (source.offsets) {
+    for (std::uint32_t offset : *source.offsets) {
+      platform::Seek(source.file, offset);
+      if (ReadSource(out, source.file, record)) {
+        if (!write()) return false;
+      } else if (!out.failure.empty()) {
+        return false;
+      }
+    }
+    return true;
+  }
+  while ((source.maxRecords == 0 || position < source.maxRecords) && ReadSource(out, source.file, record))
+    if (!write()) return false;
+  return out.failure.empty();
+}
+
 }  // namespace
 
 void SavePreservedFolders(FolderSetup& setup) {
@@ -106,58 +206,17 @@ void DiscardWorkFile(const FolderSetup& setup) {
   platform::EraseStale(setup.workFile);
 }
 
-bool BeginFolderFile(FolderFileOutput& out, const FolderSetup& setup) {
-  // The new file is renamed over the old one, which needs no right to the
-  // old file itself: ask for that right first, as truncating it would.
-  {
-    DosFile existing;
-    int err = platform::OpenFile(existing, setup.folderFile, 1, platform::kModeReadWrite);
-    if (err != platform::kOk && err != platform::kFileNotFound) return Fail(out, "Unable to write " + setup.folderFile + "!");
-  }
-  if (platform::RewriteBeside(out.file, setup.folderFile, kFolderRecordSize) != platform::kOk)
-    return Fail(out, "Unable to write " + setup.folderFile + "!");
-  out.writeFailure = "Error writing " + setup.folderFile + ".";
-  return true;
-}
-
-bool WriteFolder(FolderFileOutput& out, const FolderSetup&, const FolderRecord& folder) {
-  FolderBytes bytes = EncodeFolder(folder);
-  return WriteFolderBytes(out, bytes);
-}
-
-bool ReadSource(FolderFileOutput& out, platform::DosFile& source, std::span<std::uint8_t> record) {
-  bool whole = false;
-  if (platform::ReadOrError(source, record, whole) != platform::kOk) {
-    FailReading(out, "Error reading " + source.name + ".");
-    return false;
-  }
-  return whole;
-}
-
-bool AppendPreservedFolders(FolderFileOutput& out, const FolderSetup& setup) {
-  // Only read, so read access is enough. No work file means start-up kept
-  // no folder; one that is there but cannot be opened must not drop them.
-  DosFile work;
-  int err = platform::OpenFile(work, setup.workFile, kFolderRecordSize, platform::kModeReadOnly);
-  if (err == platform::kFileNotFound && setup.savedFolders == 0) return true;
-  const std::string readFailure = "Error reading " + setup.workFile + ".";
-  if (err != platform::kOk) return FailReading(out, readFailure);
-  std::uint64_t count = platform::FileSize(work);
-  if (count < setup.savedFolders) return FailReading(out, readFailure);
-  FolderBytes record;
-  for (std::uint64_t i = 0; i < count; ++i) {
-    bool whole = false;
-    if (platform::ReadOrError(work, record, whole) != platform::kOk || !whole) return FailReading(out, readFailure);
-    if (!WriteFolderBytes(out, record)) return false;
-  }
-  platform::Close(work);
-  return true;
-}
-
-bool EndFolderFile(FolderFileOutput& out, const FolderSetup& setup) {
-  if (!Flush(out)) return false;
-  if (platform::CommitFile(out.file) != platform::kOk) return Fail(out, "Error writing " + setup.folderFile + ".");
-  return true;
+Failure WriteFolderFile(const FolderSetup& setup, StatusLine& status, const FolderSource& source) {
+  FolderFileOutput out;
+  if (!BeginFolderFile(out, setup)) return out.failure;
+  status.ShowProgress(source.progress);
+  if (!WriteRecordFolders(out, source)) return out.failure;
+  platform::Close(source.file);
+  for (const FolderRecord& folder : source.specials)
+    if (!WriteFolder(out, folder)) return out.failure;
+  if (source.preserved && !AppendPreservedFolders(out, setup)) return out.failure;
+  if (!EndFolderFile(out, setup)) return out.failure;
+  return std::nullopt;
 }
 
 }  // namespace folders

@@ -2,40 +2,43 @@
 // folder is written, so a failed conversion leaves the old file as it was.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
-#include <string>
+#include <functional>
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "folders/byte_fields.h"
 #include "folders/converters.h"
 #include "folders/folder_record.h"
 #include "platform/dos_file.h"
 
 namespace folders {
 
-struct FolderFileOutput {
-  platform::DosFile file;
-  std::string failure;  // the status line to show once an operation failed
-  // Folders not yet written: they go to the file in blocks of up to 64 KiB.
-  std::vector<std::uint8_t> pending;
-  std::string writeFailure;  // "Error writing " + the folder file + "."
+// What one conversion writes: a folder for each record of its source, then
+// its special folders, then (for a BBS) the folders start-up preserved.
+struct FolderSource {
+  std::string_view progress;  // shown once the new file is made
+  platform::DosFile& file;    // the source, open for reading
+  std::size_t recordSize;     // the bytes read for each record
+  // The records lie in order, to the end of the file or up to maxRecords
+  // (0: no limit), or each at one of `offsets` (bytes).
+  std::uint64_t maxRecords = 0;
+  std::optional<std::vector<std::uint32_t>> offsets{};
+  // The folder of a record read whole, with its position (first record 1;
+  // every record counts, left-out ones included); nothing leaves it out.
+  std::function<std::optional<FolderRecord>(ByteSpan record, std::uint64_t position)> folderOf{};
+  std::vector<FolderRecord> specials{};
+  bool preserved = false;
 };
 
-// Each operation returns false after a failure: the new file is then gone,
-// Folder.Cfg is untouched, and `failure` holds the line to show.
-
-// Creates the new file beside Folder.Cfg. An existing Folder.Cfg that may
-// not be written is not replaced.
-bool BeginFolderFile(FolderFileOutput& out, const FolderSetup& setup);
-// Reads the next record of a source while the new file is open: true when
-// a whole record came. A failing read fails the output with "Error reading
-// " + the source's name + "." (check `out.failure` after a false).
-bool ReadSource(FolderFileOutput& out, platform::DosFile& source, std::span<std::uint8_t> record);
-bool WriteFolder(FolderFileOutput& out, const FolderSetup& setup, const FolderRecord& folder);
-// The folders saved in the work file at start-up, in their order; nothing
-// when there is no work file.
-bool AppendPreservedFolders(FolderFileOutput& out, const FolderSetup& setup);
-// Flushes the new file and renames it over Folder.Cfg.
-bool EndFolderFile(FolderFileOutput& out, const FolderSetup& setup);
+// Writes the folders to a new file beside Folder.Cfg and renames it over
+// Folder.Cfg. On a failure the new file is gone and Folder.Cfg untouched:
+// "Unable to write <file>!" (no new file may be made, or Folder.Cfg may not
+// be written), "Error reading <source or work file>.", "Error writing
+// <file>.". A record the source ends inside gives no folder: in order it
+// ends the records, at an offset it is passed over.
+Failure WriteFolderFile(const FolderSetup& setup, StatusLine& status, const FolderSource& source);
 
 }  // namespace folders

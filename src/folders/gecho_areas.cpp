@@ -104,81 +104,41 @@ std::vector<FolderRecord> GEchoSpecialFolders(ByteSpan setup) {
   return specials;
 }
 
-void ConvertGEcho(const FolderSetup& setup, StatusLine& status) {
+Failure ConvertGEcho(const FolderSetup& setup, StatusLine& status) {
   const std::string dir = SourceDirectory("GE");
 
   // Setup.GE is read once, before anything is written: every field the
   // special folders need must be there.
-  const std::optional<std::vector<std::uint8_t>> setupBytes =
-      ReadTosserConfig(dir, "Setup.GE", kGEchoSetupSize, 0, kGEchoRevision, status, kGEchoSetupReadMax);
-  if (!setupBytes) return;
-  if (setupBytes->size() < GEchoSetupNeeds(GEchoBoardFieldsOf(*setupBytes))) {
-    status.ShowFailure("Error reading Setup.GE.");
-    return;
-  }
+  std::vector<std::uint8_t> setupBytes;
+  if (Failure failure =
+          ReadTosserConfig(setupBytes, dir, "Setup.GE", kGEchoSetupSize, 0, kGEchoRevision, kGEchoSetupReadMax))
+    return failure;
+  if (setupBytes.size() < GEchoSetupNeeds(GEchoBoardFieldsOf(setupBytes))) return "Error reading Setup.GE.";
 
   platform::DosFile areaFile;
-  if (platform::OpenFile(areaFile, dir + "AreaFile.GE", 1, platform::kModeReadOnly) != platform::kOk) {
-    status.ShowFailure("Unable to open " + dir + "AreaFile.GE");
-    return;
-  }
+  if (Failure failure = OpenTosserFile(areaFile, dir, "AreaFile.GE")) return failure;
   std::uint8_t headerBytes[kGEchoHeaderSize];
-  if (platform::ReadUpTo(areaFile, headerBytes) < kGEchoHeaderSize) {
-    status.ShowFailure("Error reading AreaFile.GE header.");
-    return;
-  }
+  if (platform::ReadUpTo(areaFile, headerBytes) < kGEchoHeaderSize) return "Error reading AreaFile.GE header.";
   GEchoHeader header = ParseGEchoHeader(headerBytes);
-  if (header.headerSize < kGEchoHeaderSize) {
-    status.ShowFailure("Incompatible AreaFile.GE header size.");
-    return;
-  }
-  if (header.recordSize < 128) {
-    status.ShowFailure("Incompatible AreaFile.GE record size.");
-    return;
-  }
+  if (header.headerSize < kGEchoHeaderSize) return "Incompatible AreaFile.GE header size.";
+  if (header.recordSize < 128) return "Incompatible AreaFile.GE record size.";
 
   std::vector<std::uint8_t> index(kGEchoIndexMax);
   {
     platform::DosFile indexFile;
-    if (platform::OpenFile(indexFile, dir + "AreaFile.GEX", 1, platform::kModeReadOnly) != platform::kOk) {
-      status.ShowFailure("Unable to open " + dir + "AreaFile.GEX");
-      return;
-    }
+    if (Failure failure = OpenTosserFile(indexFile, dir, "AreaFile.GEX")) return failure;
     index.resize(platform::ReadUpTo(indexFile, index));
     platform::Close(indexFile);
   }
 
-  FolderFileOutput out;
-  if (!BeginFolderFile(out, setup)) {
-    status.ShowFailure(out.failure);
-    return;
-  }
-  status.ShowProgress("GEcho Areas Being Processed Now!");
-  std::vector<std::uint8_t> area(kGEchoAreaSize);
-  for (std::uint32_t offset : GEchoIndexOffsets(index)) {
-    platform::Seek(areaFile, offset);
-    // An offset at or near the end of the file gives no folder.
-    if (!ReadSource(out, areaFile, area)) {
-      if (!out.failure.empty()) {
-        status.ShowFailure(out.failure);
-        return;
-      }
-      continue;
-    }
-    std::optional<FolderRecord> folder = GEchoFolder(area);
-    if (folder && !WriteFolder(out, setup, *folder)) {
-      status.ShowFailure(out.failure);
-      return;
-    }
-  }
-  platform::Close(areaFile);
-  for (const FolderRecord& folder : GEchoSpecialFolders(*setupBytes)) {
-    if (!WriteFolder(out, setup, folder)) {
-      status.ShowFailure(out.failure);
-      return;
-    }
-  }
-  if (!EndFolderFile(out, setup)) status.ShowFailure(out.failure);
+  // An offset at or near the end of the file gives no folder.
+  return WriteFolderFile(setup, status,
+                         {.progress = "GEcho Areas Being Processed Now!",
+                          .file = areaFile,
+                          .recordSize = kGEchoAreaSize,
+                          .offsets = GEchoIndexOffsets(index),
+                          .folderOf = [](ByteSpan area, std::uint64_t) { return GEchoFolder(area); },
+                          .specials = GEchoSpecialFolders(setupBytes)});
 }
 
 }  // namespace folders

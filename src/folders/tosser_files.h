@@ -10,21 +10,23 @@
 #include <vector>
 
 #include "folders/byte_fields.h"
+#include "folders/converters.h"
 #include "folders/folder_record.h"
-#include "folders/status_line.h"
+#include "platform/dos_file.h"
 
 namespace folders {
 
-// Reads dir + name, which must hold `size` bytes, with the revision byte
-// `revision` at `revisionAt`; up to `readMax` bytes when that is more (the
-// result then holds what the file has). A file that cannot be opened, of
-// another revision, or too short for the fields is shown on the status
-// line ("Unable to open ...", "System file revision mismatch.", "Error
-// reading <name>.") and gives nothing.
-std::optional<std::vector<std::uint8_t>> ReadTosserConfig(const std::string& dir, std::string_view name,
-                                                          std::size_t size, std::size_t revisionAt,
-                                                          std::uint8_t revision, StatusLine& status,
-                                                          std::size_t readMax = 0);
+// Opens dir + name for reading, as a file of bytes; one that cannot be
+// opened fails with "Unable to open " + dir + name (no "!" for a tosser).
+Failure OpenTosserFile(platform::DosFile& file, const std::string& dir, std::string_view name);
+
+// Reads dir + name into `bytes`: it must hold `size` bytes, with the
+// revision byte `revision` at `revisionAt`; up to `readMax` bytes when that
+// is more (`bytes` then holds what the file has). A file that cannot be
+// opened, of another revision, or too short for the fields fails ("Unable
+// to open ...", "System file revision mismatch.", "Error reading <name>.").
+Failure ReadTosserConfig(std::vector<std::uint8_t>& bytes, const std::string& dir, std::string_view name,
+                         std::size_t size, std::size_t revisionAt, std::uint8_t revision, std::size_t readMax = 0);
 
 // A special folder: AreaSelector and AkaIndex 0, the title, board,
 // attributes and path given.

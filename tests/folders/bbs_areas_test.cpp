@@ -13,6 +13,7 @@
 namespace {
 
 using foldertest::Bytes;
+using foldertest::Convert;
 using foldertest::Folder;
 using foldertest::Join;
 
@@ -50,7 +51,7 @@ TEST_F(BbsConversion, AttributesForEveryTypeAndMessageKind) {
       {kQbbs, 3, 0, 0x90000016}, {kQbbs, 0, 3, 0x50000004}, {kQbbs, 255, 4, 0x10000004},
   };
   const char* files[] = {"RA/Messages.RA", "SBBS/Boards.BBS", "QBBS/MsgCfg.Dat"};
-  void (*converters[])(const folders::FolderSetup&, folders::StatusLine&) = {
+  const folders::Converter converters[] = {
       folders::ConvertRemoteAccess, folders::ConvertSuperBbs, folders::ConvertQuickBbs};
   for (Source s : {kRa, kSbbs, kQbbs}) {
     Bytes source, want;
@@ -66,7 +67,7 @@ TEST_F(BbsConversion, AttributesForEveryTypeAndMessageKind) {
       want.Append(Folder(name, n, c.attributes, aka));
     }
     Put(files[s], source);
-    converters[s](setup, status);
+    Convert(converters[s], setup, status);
     EXPECT_EQ(FolderCfg(), want.Str()) << files[s];
   }
   EXPECT_EQ(status.lines, (std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!",
@@ -79,7 +80,7 @@ TEST_F(BbsConversion, RemoteAccessSkipsEmptyAndFlaggedAreasButCountsThem) {
   folders::SavePreservedFolders(setup);
   Put("RA/Messages.RA", Join({RaArea("General", 0, 0, 0, 1), RaArea("", 1, 0), RaArea("Fido", 1, 3, 0x7F, 2),
                               RaArea("Hidden", 0, 0, 0x80), RaArea("Also hidden", 0, 0, 0xC1), RaArea("Last", 2, 2)}));
-  folders::ConvertRemoteAccess(setup, status);
+  Convert(folders::ConvertRemoteAccess, setup, status);
   EXPECT_EQ(FolderCfg(), Join({Folder("General", 1, 0x50000014, 1), Folder("Fido", 3, 0x98000026, 2),
                                Folder("Last", 6, 0x90000006), foldertest::PreservedA(), foldertest::PreservedB()})
                              .Str());
@@ -91,13 +92,13 @@ TEST_F(BbsConversion, TitlesAreCutAtTheNameField) {
   Bytes longLength = RaArea("", 1, 2);
   longLength.U8(4, 200).Fill(5, 40, 'N');  // a length byte past the field
   Put("RA/Messages.RA", Join({RaArea(forty, 1, 2), longLength}));
-  folders::ConvertRemoteAccess(setup, status);
+  Convert(folders::ConvertRemoteAccess, setup, status);
   EXPECT_EQ(FolderCfg(), Join({Folder(forty, 1, 0x98000006), Folder(std::string(40, 'N'), 2, 0x98000006)}).Str());
 
   Bytes sbbsLong = SbbsArea("", 3, 2);
   sbbsLong.U8(0, 35).Fill(1, 30, 'S');
   Put("SBBS/Boards.BBS", Join({SbbsArea(std::string(30, 'T'), 3, 2), sbbsLong}));
-  folders::ConvertSuperBbs(setup, status);
+  Convert(folders::ConvertSuperBbs, setup, status);
   EXPECT_EQ(FolderCfg(),
             Join({Folder(std::string(30, 'T'), 1, 0x90000006), Folder(std::string(30, 'S'), 2, 0x90000006)}).Str());
 }
@@ -142,7 +143,7 @@ TEST_F(BbsConversion, RemoteAccessBoardsFollowTheVersionInConfigRa) {
     if (c.marker == kFile) Put(std::string("RA/") + c.name, c.config);
     if (c.marker == kFolder) std::filesystem::create_directories(dir / "RA/Config.RA");
     status.lines.clear();
-    folders::ConvertRemoteAccess(setup, status);
+    Convert(folders::ConvertRemoteAccess, setup, status);
     EXPECT_EQ(FolderCfg(), c.want.Str()) << c.what;
     EXPECT_EQ(status.lines, std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!"}) << c.what;
   }
@@ -155,7 +156,7 @@ TEST_F(BbsConversion, ConfigRaIsOnlyRead) {
   Put("RA/Config.RA", config);
   std::filesystem::permissions(dir / "RA/Config.RA", std::filesystem::perms(0444));
   const auto stamp = std::filesystem::last_write_time(dir / "RA/Config.RA");
-  folders::ConvertRemoteAccess(setup, status);
+  Convert(folders::ConvertRemoteAccess, setup, status);
   EXPECT_EQ(FolderCfg(), Folder("General", 42, 0x50000014).Str());
   EXPECT_EQ(Get("RA/Config.RA"), config.Str());
   EXPECT_EQ(std::filesystem::last_write_time(dir / "RA/Config.RA"), stamp);
@@ -177,7 +178,7 @@ TEST_F(BbsConversion, QuickBbsTitlesTakeUpToFortyCharacters) {
                                         static_cast<std::uint8_t>(n)));
   }
   Put("QBBS/MsgCfg.Dat", source);
-  folders::ConvertQuickBbs(setup, status);
+  Convert(folders::ConvertQuickBbs, setup, status);
   EXPECT_EQ(FolderCfg(), want.Str());
 }
 
@@ -188,7 +189,7 @@ TEST_F(BbsConversion, SuperBbsReadsTheFirstTwoHundredBoards) {
     if (i <= 200) want.Append(Folder("Board " + std::to_string(i), static_cast<std::uint16_t>(i), 0x50000004));
   }
   Put("SBBS/Boards.BBS", source);
-  folders::ConvertSuperBbs(setup, status);
+  Convert(folders::ConvertSuperBbs, setup, status);
   EXPECT_EQ(FolderCfg(), want.Str());
 }
 
@@ -196,7 +197,7 @@ TEST_F(BbsConversion, ARecordTheFileEndsInsideIsNoRecord) {
   Bytes source = Join({QbbsArea("One", 0, 2), QbbsArea("Two", 3, 2)});
   source.Append(QbbsArea("Cut", 1, 1)).data.resize(2 * 148 + 100);
   Put("QBBS/MsgCfg.Dat", source);
-  folders::ConvertQuickBbs(setup, status);
+  Convert(folders::ConvertQuickBbs, setup, status);
   EXPECT_EQ(FolderCfg(), Join({Folder("One", 1, 0x50000004), Folder("Two", 2, 0x90000006)}).Str());
 }
 
@@ -204,7 +205,7 @@ TEST_F(BbsConversion, NoWholeRecordLeavesThePreservedFoldersAlone) {
   Put("IM/Folder.Cfg", foldertest::StartFolderCfg());
   folders::SavePreservedFolders(setup);
   Put("RA/Messages.RA", Bytes(100, 0x05));
-  folders::ConvertRemoteAccess(setup, status);
+  Convert(folders::ConvertRemoteAccess, setup, status);
   EXPECT_EQ(FolderCfg(), Join({foldertest::PreservedA(), foldertest::PreservedB()}).Str());
 }
 
@@ -212,9 +213,9 @@ TEST_F(BbsConversion, AMissingSourceLeavesFolderCfgAsItWas) {
   testsupport::ScopedEnv noSbbs("SBBS", nullptr);
   Put("IM/Folder.Cfg", foldertest::StartFolderCfg());
   folders::SavePreservedFolders(setup);
-  folders::ConvertRemoteAccess(setup, status);
-  folders::ConvertSuperBbs(setup, status);
-  folders::ConvertQuickBbs(setup, status);
+  Convert(folders::ConvertRemoteAccess, setup, status);
+  Convert(folders::ConvertSuperBbs, setup, status);
+  Convert(folders::ConvertQuickBbs, setup, status);
   EXPECT_EQ(status.lines, (std::vector<std::string>{"failure: Unable to open C:\\RA\\Messages.RA!",
                                                     "failure: Unable to open Boards.BBS!",
                                                     "failure: Unable to open C:\\QBBS\\MsgCfg.Dat!"}));
@@ -225,9 +226,9 @@ TEST_F(BbsConversion, AMissingSourceLeavesFolderCfgAsItWas) {
 TEST_F(BbsConversion, AFolderFileThatCannotBeWrittenIsNotReplaced) {
   Put("RA/Messages.RA", RaArea("General", 0, 0));
   std::filesystem::create_directories(dir / "IM/Folder.Cfg");
-  folders::ConvertRemoteAccess(setup, status);
+  Convert(folders::ConvertRemoteAccess, setup, status);
   folders::FolderSetup nowhere{"C:\\NOWHERE\\Folder.Cfg", "Quillbox.Dat"};
-  folders::ConvertRemoteAccess(nowhere, status);
+  Convert(folders::ConvertRemoteAccess, nowhere, status);
   EXPECT_EQ(status.lines, (std::vector<std::string>{"failure: Unable to write C:\\IM\\Folder.Cfg!",
                                                     "failure: Unable to write C:\\NOWHERE\\Folder.Cfg!"}));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "IM/Folder.Cfg"));
@@ -244,7 +245,7 @@ TEST_F(BbsConversion, AWriteThatFailsLeavesFolderCfgAsItWas) {
 
   {
     testsupport::FileSizeLimit limit(300);
-    folders::ConvertRemoteAccess(setup, status);
+    Convert(folders::ConvertRemoteAccess, setup, status);
   }
 
   EXPECT_EQ(status.lines, (std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!",
@@ -261,7 +262,7 @@ TEST_F(BbsConversion, ASourceReadErrorIsShownAndLeavesFolderCfgAsItWas) {
   folders::SavePreservedFolders(setup);
   std::filesystem::create_directories(dir / "RA");
   std::filesystem::create_symlink("/proc/self/mem", dir / "RA/Messages.RA");
-  folders::ConvertRemoteAccess(setup, status);
+  Convert(folders::ConvertRemoteAccess, setup, status);
   EXPECT_EQ(status.lines, (std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!",
                                                     "failure: Error reading C:\\RA\\Messages.RA."}));
   EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str());
@@ -272,7 +273,7 @@ TEST_F(BbsConversion, TheNewFolderFileKeepsTheNameAndRightsOnDisk) {
   Put("IM/FOLDER.CFG", foldertest::StartFolderCfg());
   std::filesystem::permissions(dir / "IM/FOLDER.CFG", std::filesystem::perms(0640));
   Put("RA/Messages.RA", RaArea("General", 0, 0));
-  folders::ConvertRemoteAccess(setup, status);
+  Convert(folders::ConvertRemoteAccess, setup, status);
   EXPECT_EQ(ImFiles(), std::vector<std::string>{"FOLDER.CFG"});
   EXPECT_EQ(Get("IM/FOLDER.CFG"), Folder("General", 1, 0x50000014).Str());
   EXPECT_EQ(std::filesystem::status(dir / "IM/FOLDER.CFG").permissions(), std::filesystem::perms(0640));
@@ -283,7 +284,7 @@ TEST_F(BbsConversion, ASourceTheUserMayOnlyReadIsConverted) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
   Put("RA/Messages.RA", RaArea("General", 0, 0));
   std::filesystem::permissions(dir / "RA/Messages.RA", std::filesystem::perms(0444));
-  folders::ConvertRemoteAccess(setup, status);
+  Convert(folders::ConvertRemoteAccess, setup, status);
   EXPECT_EQ(status.lines, std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!"});
   EXPECT_EQ(FolderCfg(), Folder("General", 1, 0x50000014).Str());
 }
@@ -294,7 +295,7 @@ TEST_F(BbsConversion, AFolderCfgTheUserMayOnlyReadIsNotReplaced) {
   std::filesystem::permissions(dir / "IM/Folder.Cfg", std::filesystem::perms(0444));
   Put("RA/Messages.RA", RaArea("General", 0, 0));
   folders::SavePreservedFolders(setup);
-  folders::ConvertRemoteAccess(setup, status);
+  Convert(folders::ConvertRemoteAccess, setup, status);
   EXPECT_EQ(status.lines, std::vector<std::string>{"failure: Unable to write C:\\IM\\Folder.Cfg!"});
   EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str());
 }

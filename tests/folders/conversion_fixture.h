@@ -22,12 +22,17 @@ namespace foldertest {
 
 using testsupport::Bytes;
 
-// Stands in for row 25: every line the converters show, in order.
+// Stands in for row 25: every line a conversion shows, in order.
 struct RecordingStatus final : folders::StatusLine {
   std::vector<std::string> lines;
   void ShowProgress(std::string_view text) override { lines.push_back("progress: " + std::string(text)); }
-  void ShowFailure(std::string_view text) override { lines.push_back("failure: " + std::string(text)); }
 };
+
+// A conversion as the menu runs it: its failure, if any, shown after the
+// lines it showed itself.
+inline void Convert(folders::Converter convert, const folders::FolderSetup& setup, RecordingStatus& status) {
+  if (const folders::Failure failure = convert(setup, status)) status.lines.push_back("failure: " + *failure);
+}
 
 // One Folder.Cfg record: 122 bytes.
 inline Bytes Folder(std::string_view title, std::uint16_t board, std::uint32_t attributes, std::uint8_t aka = 0,

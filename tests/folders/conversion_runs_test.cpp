@@ -7,6 +7,7 @@
 namespace {
 
 using foldertest::Bytes;
+using foldertest::Convert;
 using foldertest::Folder;
 using foldertest::Join;
 
@@ -46,24 +47,24 @@ class ConversionRuns : public foldertest::ConversionTest {
 };
 
 TEST_F(ConversionRuns, TwoBbsConversionsHoldThePreservedFoldersOnce) {
-  folders::ConvertRemoteAccess(setup, status);
+  Convert(folders::ConvertRemoteAccess, setup, status);
   EXPECT_EQ(FolderCfg(), Join({RaFolders(), preserved}).Str());
-  folders::ConvertSuperBbs(setup, status);
+  Convert(folders::ConvertSuperBbs, setup, status);
   EXPECT_EQ(FolderCfg(), Join({SbbsFolders(), preserved}).Str());
-  folders::ConvertRemoteAccess(setup, status);
+  Convert(folders::ConvertRemoteAccess, setup, status);
   EXPECT_EQ(FolderCfg(), Join({RaFolders(), preserved}).Str());
   EXPECT_EQ(WorkFile(), preserved.Str());
 }
 
 TEST_F(ConversionRuns, ATosserConversionThenABbsConversionBringsThePreservedFoldersBack) {
   const std::size_t geSpecials = 5, fmSpecials = 3;
-  folders::ConvertGEcho(setup, status);
+  Convert(folders::ConvertGEcho, setup, status);
   EXPECT_EQ(FolderCfg().size(), geSpecials * 122);  // no preserved folders after a tosser
-  folders::ConvertSuperBbs(setup, status);
+  Convert(folders::ConvertSuperBbs, setup, status);
   EXPECT_EQ(FolderCfg(), Join({SbbsFolders(), preserved}).Str());
-  folders::ConvertFMail(setup, status);
+  Convert(folders::ConvertFMail, setup, status);
   EXPECT_EQ(FolderCfg().size(), fmSpecials * 122);
-  folders::ConvertRemoteAccess(setup, status);
+  Convert(folders::ConvertRemoteAccess, setup, status);
   EXPECT_EQ(FolderCfg(), Join({RaFolders(), preserved}).Str());
   EXPECT_EQ(status.lines, (std::vector<std::string>{
                               "progress: GEcho Areas Being Processed Now!",
@@ -78,7 +79,7 @@ TEST_F(ConversionRuns, ATosserConversionThenABbsConversionBringsThePreservedFold
 // them, so the conversion fails and Folder.Cfg stays as it was.
 TEST_F(ConversionRuns, AWorkFileGoneSinceStartUpLeavesFolderCfgAsItWas) {
   folders::DiscardWorkFile(setup);
-  folders::ConvertRemoteAccess(setup, status);
+  Convert(folders::ConvertRemoteAccess, setup, status);
   EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str());
   EXPECT_EQ(status.lines, (std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!",
                                                     "failure: Error reading Quillbox.Dat."}));

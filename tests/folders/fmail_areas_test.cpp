@@ -8,6 +8,7 @@
 namespace {
 
 using foldertest::Bytes;
+using foldertest::Convert;
 using foldertest::Folder;
 using foldertest::Join;
 
@@ -52,7 +53,7 @@ TEST_F(FMailConversion, AreasInFileOrderThenTheSpecialFolders) {
   Put("IM/Folder.Cfg", foldertest::StartFolderCfg());
   folders::SavePreservedFolders(setup);
 
-  folders::ConvertFMail(setup, status);
+  Convert(folders::ConvertFMail, setup, status);
 
   EXPECT_EQ(FolderCfg(), Join({Folder("Echo_test 2", 100, 0xD0000006, 1), Folder("4Dos Talk", 101, 0x90000016, 2),
                                Folder(forty, 104, 0x90000006, 3), Folder("X" + std::string(39, 'x'), 7, 0xD0000016),
@@ -70,7 +71,7 @@ TEST_F(FMailConversion, EverySpecialFolderWithABoardAndTheNetmailFoldersOnTheBad
   Bytes config = Config(3, 4, 5, 1040);  // just long enough
   Put("FMAIL/FMail.CFG", config);
   Put("FMAIL/FMail.AR", Bytes());
-  folders::ConvertFMail(setup, status);
+  Convert(folders::ConvertFMail, setup, status);
   EXPECT_EQ(FolderCfg(), Join({Folder("Duplicate Messages", 3, 0x90000006), Folder("Recovered Messages", 4, 0x90000006),
                                Folder("Bad Echo Messages", 5, 0x90000006),
                                Folder("Sent Netmail Messages", 5, 0x80000006, 0, ConfigField(config, 608)),
@@ -98,7 +99,7 @@ TEST_F(FMailConversion, ASourceProblemLeavesFolderCfgAsItWas) {
     PutSmallFMail();
     c.spoil(*this);
     status.lines.clear();
-    folders::ConvertFMail(setup, status);
+    Convert(folders::ConvertFMail, setup, status);
     EXPECT_EQ(status.lines, std::vector<std::string>{"failure: " + c.line}) << c.line;
     EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str()) << c.line;
   }
@@ -200,13 +201,13 @@ TEST_F(FMailLayouts, EveryLayoutGivesTheSameFolders) {
     Put("IM/Folder.Cfg", foldertest::StartFolderCfg());
     Put("FMAIL/FMail.AR", c.file);
     status.lines.clear();
-    folders::ConvertFMail(setup, status);
+    Convert(folders::ConvertFMail, setup, status);
     EXPECT_EQ(FolderCfg(), Want().Str()) << c.what;
     EXPECT_EQ(status.lines, std::vector<std::string>{"progress: FMail Areas Being Processed Now!"}) << c.what;
   }
   // A header and no record: only the special folders.
   Put("FMAIL/FMail.AR", FileHeader(0x0110, 50, 1024, 0));
-  folders::ConvertFMail(setup, status);
+  Convert(folders::ConvertFMail, setup, status);
   EXPECT_EQ(FolderCfg(), Specials().Str());
 }
 
@@ -232,7 +233,7 @@ TEST_F(FMailLayouts, AHeaderThatNamesNoUsableLayoutLeavesFolderCfgAsItWas) {
     Put("IM/Folder.Cfg", foldertest::StartFolderCfg());
     Put("FMAIL/FMail.AR", c.file);
     status.lines.clear();
-    folders::ConvertFMail(setup, status);
+    Convert(folders::ConvertFMail, setup, status);
     EXPECT_EQ(status.lines, std::vector<std::string>{"failure: Error reading FMail.AR."}) << c.what;
     EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str()) << c.what;
   }
@@ -246,17 +247,17 @@ TEST_F(FMailLayouts, StartsThatAreNoMarkAreReadWithoutAHeader) {
     for (const FMailArea& a : kAreas) file.Append(HeaderlessRecord(a));
     file.Raw(0, start);
     Put("FMAIL/FMail.AR", file);
-    folders::ConvertFMail(setup, status);
+    Convert(folders::ConvertFMail, setup, status);
     EXPECT_EQ(FolderCfg(), Want().Str()) << start;
   }
   Put("FMAIL/FMail.AR", Bytes().Raw(0, "FMai"));  // too short for the mark, and for a record
-  folders::ConvertFMail(setup, status);
+  Convert(folders::ConvertFMail, setup, status);
   EXPECT_EQ(FolderCfg(), Specials().Str());
 }
 
 TEST_F(FMailConversion, UnsetVariableMeansTheCurrentDirectory) {
   testsupport::ScopedEnv noFmail("FMAIL", nullptr);
-  folders::ConvertFMail(setup, status);
+  Convert(folders::ConvertFMail, setup, status);
   EXPECT_EQ(status.lines, std::vector<std::string>{"failure: Unable to open FMail.CFG"});
 }
 

@@ -14,6 +14,7 @@
 namespace {
 
 using foldertest::Bytes;
+using foldertest::Convert;
 using foldertest::Folder;
 using foldertest::Join;
 using testsupport::FileSizeLimit;
@@ -74,7 +75,7 @@ TEST_F(FolderFaults, AStartUpThatCannotSaveThePreservedFoldersStops) {
 // special folders). The new file goes; Folder.Cfg and the work file stay.
 struct Converter {
   const char* what;
-  void (*convert)(const folders::FolderSetup&, folders::StatusLine&);
+  folders::Converter convert;
   const char* progress;
 };
 
@@ -98,7 +99,7 @@ TEST_F(FolderFaults, AFolderFileInAFolderNobodyMayWriteIsNotReplaced) {
     status.lines.clear();
     Frozen frozen(dir / "IM");
     if (!frozen.held) GTEST_SKIP() << Frozen::NotHeld();
-    c.convert(setup, status);
+    Convert(c.convert, setup, status);
     frozen.Thaw();
     ASSERT_FALSE(status.lines.empty()) << c.what;
     EXPECT_EQ(status.lines.back(), "failure: Unable to write C:\\IM\\Folder.Cfg!") << c.what;
@@ -115,7 +116,7 @@ TEST_F(FolderFaults, ADiskThatFillsUpAfterTheFirstFolderLeavesFolderCfgAsItWas) 
     status.lines.clear();
     {
       FileSizeLimit limit(122 + 60);  // one folder and half of the next
-      c.convert(setup, status);
+      Convert(c.convert, setup, status);
     }
     EXPECT_EQ(status.lines, (std::vector<std::string>{c.progress, "failure: Error writing C:\\IM\\Folder.Cfg."})) << c.what;
     EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str()) << c.what;
@@ -138,7 +139,7 @@ TEST_F(FolderFaults, ADiskThatFillsUpInALaterBlockLeavesFolderCfgAsItWas) {
     status.lines.clear();
     {
       FileSizeLimit sizeLimit(limit);
-      folders::ConvertRemoteAccess(setup, status);
+      Convert(folders::ConvertRemoteAccess, setup, status);
     }
     EXPECT_EQ(status.lines, (std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!",
                                                       "failure: Error writing C:\\IM\\Folder.Cfg."}))
@@ -148,7 +149,7 @@ TEST_F(FolderFaults, ADiskThatFillsUpInALaterBlockLeavesFolderCfgAsItWas) {
     EXPECT_EQ(WorkFile(), PreservedFolders().Str()) << limit;
   }
   status.lines.clear();
-  folders::ConvertRemoteAccess(setup, status);  // with room for all of it
+  Convert(folders::ConvertRemoteAccess, setup, status);  // with room for all of it
   EXPECT_EQ(status.lines, std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!"});
   EXPECT_EQ(FolderCfg().size(), total);
 }
@@ -178,7 +179,7 @@ TEST_F(FolderFaults, AWorkFileNobodyMayWriteStillGivesThePreservedFoldersBack) {
   folders::SavePreservedFolders(setup);
   Frozen frozen(dir / "work/Quillbox.Dat");
   if (!frozen.held) GTEST_SKIP() << Frozen::NotHeld();
-  folders::ConvertRemoteAccess(setup, status);
+  Convert(folders::ConvertRemoteAccess, setup, status);
   frozen.Thaw();
   EXPECT_EQ(status.lines, std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!"});
   EXPECT_EQ(FolderCfg(), Join({GeneralFolder(), PreservedFolders()}).Str());
@@ -188,7 +189,7 @@ TEST_F(FolderFaults, AWorkFileReplacedByAFolderLeavesFolderCfgAsItWas) {
   folders::SavePreservedFolders(setup);
   std::filesystem::remove(dir / "work/Quillbox.Dat");
   std::filesystem::create_directory(dir / "work/Quillbox.Dat");
-  folders::ConvertRemoteAccess(setup, status);
+  Convert(folders::ConvertRemoteAccess, setup, status);
   EXPECT_EQ(status.lines, (std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!",
                                                     "failure: Error reading Quillbox.Dat."}));
   EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str());
@@ -205,7 +206,7 @@ TEST_F(FolderFaults, AWorkFileRemovedOrCutShortSinceStartUpLeavesFolderCfgAsItWa
     else
       std::filesystem::resize_file(dir / "work/Quillbox.Dat", 122);
     status.lines.clear();
-    folders::ConvertRemoteAccess(setup, status);
+    Convert(folders::ConvertRemoteAccess, setup, status);
     EXPECT_EQ(status.lines, (std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!",
                                                       "failure: Error reading Quillbox.Dat."}))
         << remove;
@@ -217,7 +218,7 @@ TEST_F(FolderFaults, AWorkFileRemovedOrCutShortSinceStartUpLeavesFolderCfgAsItWa
 TEST_F(FolderFaults, NoWorkFileAfterAStartUpThatKeptNoFolderIsNoFailure) {
   Put("IM/Folder.Cfg", Bytes());
   folders::SavePreservedFolders(setup);
-  folders::ConvertRemoteAccess(setup, status);
+  Convert(folders::ConvertRemoteAccess, setup, status);
   EXPECT_EQ(status.lines, std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!"});
   EXPECT_EQ(FolderCfg(), GeneralFolder().Str());
 }

@@ -9,6 +9,7 @@ namespace {
 
 using foldertest::Bytes;
 using foldertest::ConversionTest;
+using foldertest::Convert;
 using foldertest::Folder;
 using foldertest::Join;
 
@@ -41,7 +42,7 @@ TEST_F(SavePreservedFolders, ManyFoldersGoThroughTheWorkFileWhole) {
   Put("RA/Messages.RA", areas);
   folders::SavePreservedFolders(setup);
   EXPECT_EQ(WorkFile(), preserved.Str());
-  folders::ConvertRemoteAccess(setup, status);
+  Convert(folders::ConvertRemoteAccess, setup, status);
   EXPECT_EQ(status.lines, std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!"});
   EXPECT_EQ(FolderCfg(), Join({converted, preserved}).Str());
 }
@@ -53,7 +54,7 @@ TEST_F(SavePreservedFolders, OnlyReplacedFoldersGiveAnEmptyWorkFile) {
   EXPECT_EQ(WorkFile(), "");
   // A BBS conversion then writes its areas alone.
   Put("RA/Messages.RA", Bytes(224).P(4, "General").U8(45, 1).U8(46, 2));
-  folders::ConvertRemoteAccess(setup, status);
+  Convert(folders::ConvertRemoteAccess, setup, status);
   EXPECT_EQ(FolderCfg(), Folder("General", 1, 0x98000006).Str());
 }
 

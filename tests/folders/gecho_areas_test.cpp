@@ -8,6 +8,7 @@
 namespace {
 
 using foldertest::Bytes;
+using foldertest::Convert;
 using foldertest::Folder;
 using foldertest::Join;
 
@@ -104,7 +105,7 @@ TEST_F(GEchoConversion, AreasInIndexOrderThenTheSpecialFolders) {
   Put("IM/Folder.Cfg", foldertest::StartFolderCfg());
   folders::SavePreservedFolders(setup);
 
-  folders::ConvertGEcho(setup, status);
+  Convert(folders::ConvertGEcho, setup, status);
 
   // Every area's path is its 51 bytes at 112 as they stand, the *.MSG areas
   // (0x0400) included; an empty directory leaves the record's other bytes.
@@ -126,7 +127,7 @@ TEST_F(GEchoConversion, EverySpecialFolderWithABoard) {
   Put("GE/Setup.GE", s);
   Put("GE/AreaFile.GE", Header(6, 128));
   Put("GE/AreaFile.GEX", Bytes());
-  folders::ConvertGEcho(setup, status);
+  Convert(folders::ConvertGEcho, setup, status);
   EXPECT_EQ(FolderCfg(), Join({Folder("Duplicate Messages", 2, 0x90000006),
                                Folder("Recovered Messages", 3, 0x98000006, 0, SetupField(s, 3863)),
                                Folder("Bad Echo Messages", 1, 0x98000006, 0, SetupField(s, 3863)),
@@ -143,7 +144,7 @@ TEST_F(GEchoConversion, SpecialFoldersWithoutABoard) {
   Put("GE/Setup.GE", s);
   Put("GE/AreaFile.GE", Header(6, 128));
   Put("GE/AreaFile.GEX", Bytes());
-  folders::ConvertGEcho(setup, status);
+  Convert(folders::ConvertGEcho, setup, status);
   EXPECT_EQ(FolderCfg(), Join({Folder("Recovered Messages", 0, 0x88000006, 0, SetupField(s, 3863)),
                                Folder("Bad Echo Messages", 0, 0x88000006, 0, SetupField(s, 3863)),
                                Folder("Received Netmail Messages", 0, 0x80000006, 0, SetupField(s, 3701)),
@@ -188,7 +189,7 @@ TEST_F(GEchoConversion, SpecialBoardsFollowTheVersionOfSetupGe) {
     Put("GE/AreaFile.GE", Header(6, 128));
     Put("GE/AreaFile.GEX", Bytes());
     status.lines.clear();
-    folders::ConvertGEcho(setup, status);
+    Convert(folders::ConvertGEcho, setup, status);
     const Boards& b = c.want;
     Bytes want;
     if (b.duplicates != 0) want.Append(Folder("Duplicate Messages", b.duplicates, 0x90000006));
@@ -211,7 +212,7 @@ TEST_F(GEchoConversion, EmptyBoardWordsOfANewSetupGe) {
     Put("GE/Setup.GE", s);
     Put("GE/AreaFile.GE", Header(6, 128));
     Put("GE/AreaFile.GEX", Bytes());
-    folders::ConvertGEcho(setup, status);
+    Convert(folders::ConvertGEcho, setup, status);
     EXPECT_EQ(FolderCfg(), Join({Folder("Recovered Messages", 0, 0x88000006, 0, SetupField(s, 3863)),
                                  Folder("Bad Echo Messages", 0, 0x88000006, 0, SetupField(s, 3863)),
                                  Folder("Received Netmail Messages", 0, 0x80000006, 0, SetupField(s, 3701)),
@@ -230,7 +231,7 @@ TEST_F(GEchoConversion, SmallestHeaderAndRecordSizeAreAccepted) {
   areaFile.Append(AreaRecord(small, 242));
   Put("GE/AreaFile.GE", areaFile);
   Put("GE/AreaFile.GEX", Index({6}));
-  folders::ConvertGEcho(setup, status);
+  Convert(folders::ConvertGEcho, setup, status);
   EXPECT_EQ(FolderCfg(), Join({Folder("SMALL", 9, 0x90000006, 0, PathOf(small, 242)), Specials()}).Str());
 }
 
@@ -245,7 +246,7 @@ TEST_F(GEchoConversion, IndexEntriesAreWholeTenByteEntriesUpToTenKilobytes) {
     for (std::size_t i = 0; i < c.entries; ++i) index.Append(Index({32}));
     index.Append(Bytes(c.partialBytes, 0x01));
     Put("GE/AreaFile.GEX", index);
-    folders::ConvertGEcho(setup, status);
+    Convert(folders::ConvertGEcho, setup, status);
     std::string cfg = FolderCfg();
     EXPECT_EQ(cfg.size(), (c.folders + 5) * 122) << c.entries;
     EXPECT_EQ(cfg.substr(c.folders * 122), Specials().Str()) << c.entries;
@@ -281,20 +282,20 @@ TEST_F(GEchoConversion, ASourceProblemLeavesFolderCfgAsItWas) {
     PutSmallGEcho();
     c.spoil(*this);
     status.lines.clear();
-    folders::ConvertGEcho(setup, status);
+    Convert(folders::ConvertGEcho, setup, status);
     EXPECT_EQ(status.lines, std::vector<std::string>{"failure: " + c.line}) << c.line;
     EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str()) << c.line;
   }
   EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"});
   // And the small system itself converts.
   PutSmallGEcho();
-  folders::ConvertGEcho(setup, status);
+  Convert(folders::ConvertGEcho, setup, status);
   EXPECT_EQ(FolderCfg(), Join({Folder("ONE", 5, 0x90000006, 0, PathOf(kOne), 1), Specials()}).Str());
 }
 
 TEST_F(GEchoConversion, UnsetVariableMeansTheCurrentDirectory) {
   testsupport::ScopedEnv noGe("GE", nullptr);
-  folders::ConvertGEcho(setup, status);
+  Convert(folders::ConvertGEcho, setup, status);
   EXPECT_EQ(status.lines, std::vector<std::string>{"failure: Unable to open Setup.GE"});
 }
 

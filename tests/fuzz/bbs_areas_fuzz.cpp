@@ -22,7 +22,7 @@ const folders::BbsSource* g_source = nullptr;
 
 void Body() {
   fuzzsupport::QuietStatus status;
-  folders::ConvertBbs(*g_source, kSetup, status);
+  status.Failed(folders::ConvertBbs(*g_source, kSetup, status));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ const folders::FolderSetup kSetup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
 
 void Body() {
   fuzzsupport::QuietStatus status;
-  folders::ConvertFMail(kSetup, status);
+  status.Failed(folders::ConvertFMail(kSetup, status));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ void Body() {
   fuzzsupport::QuietStatus status;
   folders::FolderSetup setup = kSetup;
   folders::SavePreservedFolders(setup);
-  folders::ConvertRemoteAccess(setup, status);
+  status.Failed(folders::ConvertRemoteAccess(setup, status));
   folders::DiscardWorkFile(setup);
 }
 

@@ -6,13 +6,16 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "folders/converters.h"
 #include "folders/status_line.h"
 
 namespace fuzzsupport {
 
 struct QuietStatus final : folders::StatusLine {
   void ShowProgress(std::string_view text) override { Show("progress", text); }
-  void ShowFailure(std::string_view text) override { Show("failure", text); }
+  void Failed(const folders::Failure& failure) {
+    if (failure) Show("failure", *failure);
+  }
   static void Show(const char* kind, std::string_view text) {
     if (std::getenv("FUZZ_VERBOSE") != nullptr)
       std::fprintf(stderr, "status %s: %.*s\n", kind, static_cast<int>(text.size()), text.data());

@@ -13,7 +13,7 @@ const folders::FolderSetup kSetup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
 
 void Body() {
   fuzzsupport::QuietStatus status;
-  folders::ConvertGEcho(kSetup, status);
+  status.Failed(folders::ConvertGEcho(kSetup, status));
 }
 
 }  // namespace

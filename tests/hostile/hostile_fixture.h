@@ -93,15 +93,16 @@ inline int RunWhole(std::vector<std::string> args, void (*body)()) {
   return platform::RunMain(static_cast<int>(args.size()), argv.data(), body);
 }
 
-// Writes each line the conversions show to standard output.
+// The conversions' progress lines are not printed; their failures are.
 struct PrintingStatus final : folders::StatusLine {
   void ShowProgress(std::string_view) override {}
-  void ShowFailure(std::string_view text) override {
-    std::string line = "failure: " + std::string(text) + "\n";
-    ssize_t n = write(1, line.data(), line.size());
-    (void)n;
-  }
 };
+inline void PrintFailure(const folders::Failure& failure) {
+  if (!failure) return;
+  std::string line = "failure: " + *failure + "\n";
+  ssize_t n = write(1, line.data(), line.size());
+  (void)n;
+}
 
 inline constexpr std::time_t kOldTime = 700000000;     // 8 March 1992
 inline constexpr std::time_t kCallerTime = 740154622;  // 15 June 1993
@@ -182,12 +183,12 @@ inline int Grabwise(std::vector<std::string> args) {
 // One conversion as Quillbox's menu runs it, its status lines on standard
 // output; Folder.Cfg in the system directory, the work file in the
 // current folder.
-inline int Convert(void (*conversion)(const folders::FolderSetup&, folders::StatusLine&)) {
+inline int Convert(folders::Converter conversion) {
   folders::FolderSetup setup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
   PrintingStatus status;
   try {
     folders::SavePreservedFolders(setup);
-    conversion(setup, status);
+    PrintFailure(conversion(setup, status));
     folders::DiscardWorkFile(setup);
   } catch (const platform::ProgramExit& e) {
     return e.code;

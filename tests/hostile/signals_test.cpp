@@ -7,6 +7,7 @@
 #include "export_file.h"
 #include "folders/folder_file.h"
 #include "hostile_fixture.h"
+#include "platform/dos_error.h"
 #include "platform/stop_signals.h"
 
 namespace {
@@ -38,13 +39,23 @@ void ExportHalfway(int sig) {
   configexport::FinishExport(out);
 }
 
+// The area file read as two records, a folder each: the signal comes
+// after the first folder is written, before the second.
 void FoldersHalfway(int sig) {
   folders::FolderSetup setup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
-  folders::FolderFileOutput out;
-  folders::FolderRecord folder;
-  if (!folders::BeginFolderFile(out, setup) || !folders::WriteFolder(out, setup, folder)) _exit(90);
-  kill(getpid(), sig);
-  if (!folders::WriteFolder(out, setup, folder) || !folders::EndFolderFile(out, setup)) _exit(91);
+  platform::DosFile areas;
+  if (platform::OpenFile(areas, "C:\\RA\\Messages.RA", 1, platform::kModeReadOnly) != platform::kOk) _exit(90);
+  hostile::PrintingStatus status;
+  const folders::Failure failure = folders::WriteFolderFile(
+      setup, status,
+      {.progress = "",
+       .file = areas,
+       .recordSize = 224 / 2,
+       .folderOf = [sig](folders::ByteSpan, std::uint64_t position) {
+         if (position == 2) kill(getpid(), sig);
+         return std::optional<folders::FolderRecord>(folders::FolderRecord{});
+       }});
+  if (failure) _exit(91);
 }
 
 const Writer kWriters[] = {

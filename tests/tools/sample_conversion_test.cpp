@@ -2,6 +2,7 @@
 // file converts to the same Folder.Cfg as the headerless one.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,6 @@ namespace {
 struct Lines final : folders::StatusLine {
   std::vector<std::string> lines;
   void ShowProgress(std::string_view text) override { lines.push_back(std::string(text)); }
-  void ShowFailure(std::string_view text) override { lines.push_back("failure: " + std::string(text)); }
 };
 
 TEST(SampleConversion, FMail116ConvertsLikeTheHeaderlessFMail) {
@@ -31,7 +31,7 @@ TEST(SampleConversion, FMail116ConvertsLikeTheHeaderlessFMail) {
   for (int i = 0; i < 2; ++i) {
     testsupport::ScopedEnv fmail("FMAIL", dirs[i]);
     Lines status;
-    folders::ConvertFMail(setup, status);
+    EXPECT_EQ(folders::ConvertFMail(setup, status), std::nullopt) << dirs[i];
     EXPECT_EQ(status.lines, std::vector<std::string>{"FMail Areas Being Processed Now!"}) << dirs[i];
     folders[i] = testsupport::ReadFile(dir.path / "c/IM/SYSTEM/Folder.Cfg");
   }

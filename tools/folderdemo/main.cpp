@@ -20,16 +20,10 @@
 namespace {
 
 struct PrintedStatus final : folders::StatusLine {
-  bool failed = false;
   void ShowProgress(std::string_view text) override { platform::console::WriteLine("progress: " + std::string(text)); }
-  void ShowFailure(std::string_view text) override {
-    platform::console::WriteLine("failure: " + std::string(text));
-    failed = true;
-  }
 };
 
-using Converter = void (*)(const folders::FolderSetup&, folders::StatusLine&);
-constexpr Converter kConverters[] = {folders::ConvertRemoteAccess, folders::ConvertSuperBbs, folders::ConvertQuickBbs,
+constexpr folders::Converter kConverters[] = {folders::ConvertRemoteAccess, folders::ConvertSuperBbs, folders::ConvertQuickBbs,
                                      folders::ConvertGEcho, folders::ConvertFMail};
 
 void Usage() {
@@ -62,9 +56,10 @@ void Body() {
   platform::console::WriteLine("folder file: " + setup.folderFile);
   PrintedStatus status;
   folders::SavePreservedFolders(setup);
-  kConverters[code[0] - '1'](setup, status);
+  const folders::Failure failure = kConverters[code[0] - '1'](setup, status);
+  if (failure) platform::console::WriteLine("failure: " + *failure);
   folders::DiscardWorkFile(setup);
-  platform::Halt(status.failed ? 1 : 0);
+  platform::Halt(failure ? 1 : 0);
 }
 
 }  // namespace

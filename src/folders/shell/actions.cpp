@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "folders/converters.h"
 #include "frame.h"
 
 namespace quillbox {
@@ -9,9 +10,10 @@ namespace {
 
 using textui::Attr;
 
-void RunConverter(Shell& shell, void (*convert)(const folders::FolderSetup&, folders::StatusLine&)) {
+// The one place a conversion's failure reaches the screen.
+void RunConverter(Shell& shell, folders::Converter convert) {
   KitStatusLine status(shell.kit);
-  convert(shell.setup, status);
+  if (const folders::Failure failure = convert(shell.setup, status)) status.ShowFailure(*failure);
 }
 
 void RemoteAccessItem(Shell& shell) { RunConverter(shell, &folders::ConvertRemoteAccess); }

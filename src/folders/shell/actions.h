@@ -22,7 +22,9 @@ void UndefinedItem(Shell& shell, int menuCode);
 struct KitStatusLine final : folders::StatusLine {
   explicit KitStatusLine(textui::Kit& k) : kit(k) {}
   void ShowProgress(std::string_view text) override;
-  void ShowFailure(std::string_view text) override;
+  // Row 25 cleared, the text at column 5 in light red on black, then a
+  // wait of 5 seconds that a key ends (WaitOrKey(5000)).
+  void ShowFailure(std::string_view text);
   textui::Kit& kit;
 };
 
