@@ -5,11 +5,13 @@
 
 #include "call_state.h"
 #include "frame.h"
+#include "node_argument.h"
 #include "platform/console.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/program.h"
 #include "readers.h"
+#include "screens.h"
 #include "sysconfig.h"
 #include "watch.h"
 

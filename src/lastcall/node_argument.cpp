@@ -1,4 +1,5 @@
-#include "call_state.h"
+#include "node_argument.h"
+
 #include "decimal.h"
 
 namespace lastcall {

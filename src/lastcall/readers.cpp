@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "frame.h"
+#include "node_argument.h"
 #include "record_fields.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/dos_search.h"
 #include "platform/program.h"
+#include "screens.h"
 
 namespace lastcall {
 namespace {

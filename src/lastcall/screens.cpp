@@ -1,4 +1,5 @@
-#include "call_state.h"
+#include "screens.h"
+
 #include "frame.h"
 #include "platform/console.h"
 #include "platform/program.h"

@@ -4,12 +4,14 @@
 
 #include "callmark.h"
 #include "frame.h"
+#include "node_argument.h"
 #include "platform/console.h"
 #include "platform/dos_error.h"
 #include "platform/dos_time.h"
 #include "platform/file_watch.h"
 #include "platform/program.h"
 #include "readers.h"
+#include "screens.h"
 
 namespace lastcall {
 namespace {

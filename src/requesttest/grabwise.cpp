@@ -1,7 +1,7 @@
 #include "grabwise.h"
 
 #include "frame.h"
-#include "password_test.h"
+#include "password_check.h"
 #include "platform/console.h"
 #include "platform/dos_file.h"
 #include "platform/program.h"

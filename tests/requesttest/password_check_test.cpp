@@ -1,7 +1,7 @@
 // The password test against Request.Cfg, run through the whole program.
 #include "grabwise_fixture.h"
 
-#include "password_test.h"
+#include "password_check.h"
 
 namespace requesttest {
 namespace {

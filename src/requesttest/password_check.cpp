@@ -1,4 +1,4 @@
-#include "password_test.h"
+#include "password_check.h"
 
 #include <array>
 
