@@ -1,13 +1,15 @@
 // The alias search: what a request alias serves.
+#include <cstddef>
+
 #include "grabwise_fixture.h"
 
 namespace requesttest {
 namespace {
 
-class AliasSearch : public GrabwiseTest {
+class AliasSearch : public SearchTest {
  protected:
   void SetUp() override {
-    GrabwiseTest::SetUp();
+    SearchTest::SetUp();
     WriteStandardFdSys();
     // A directory search would find these; after an alias match it must not run.
     WriteDirectoryList("C:\\FILES\r\n");
@@ -16,102 +18,95 @@ class AliasSearch : public GrabwiseTest {
   }
 };
 
-TEST_F(AliasSearch, TargetThatExistsIsShownOnceAndEndsTheRun) {
-  WriteAliasList("NEWFILES C:\\FILES\\NEWFILES.LST\r\nFILES C:\\LISTS\\FILES.TXT\r\n");
-  Touch("LISTS/FILES.TXT");
-  for (const char* request : {"FILES", "files", "FiLeS"}) {
-    RunResult r = Run({request});
-    EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.Body(), "          C:\\LISTS\\FILES.TXT\n") << request;
-  }
-}
+TEST_P(AliasSearch, ShowsWhatTheRequestFinds) { ExpectSearch(GetParam()); }
 
-TEST_F(AliasSearch, WildcardTargetWritesThePatternOncePerFile) {
-  WriteAliasList("NEWS   C:\\NEWS\\*.TXT\n");
-  Touch("NEWS/A.TXT");
-  Touch("NEWS/b.txt");
-  Touch("NEWS/C.TXT");
-  Touch("NEWS/.HIDDEN.TXT");                        // hidden: not served
-  std::filesystem::create_directories(C("NEWS/D.TXT"));  // a folder: not served
-  Touch("NEWS/E.DOC");
-  RunResult r = Run({"news"});
-  EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.Body(), "          C:\\NEWS\\*.TXT\n          C:\\NEWS\\*.TXT\n          C:\\NEWS\\*.TXT\n");
-}
+const std::string kTargetList = "NEWFILES C:\\FILES\\NEWFILES.LST\r\nFILES C:\\LISTS\\FILES.TXT\r\n";
+const std::string kSearched = "          C:\\FILES\\FILES\n\n...end search\n";
+// "FILES " and 75 characters of target make a line of 81: it keeps 74 of them.
+constexpr std::size_t kLongFolder = 59;
+static_assert(6 + (9 + kLongFolder + 6) + 1 == 81);
+const std::string kLongDir = "LISTS/" + std::string(kLongFolder, 'D');
+const std::string kLongKept = "C:\\LISTS\\" + std::string(kLongFolder, 'D') + "\\F.TXT";
 
-TEST_F(AliasSearch, TargetNamingNoFileStopsTheListAndSkipsTheDirectorySearch) {
-  WriteAliasList("FILES C:\\LISTS\\GONE.TXT\nFILES C:\\LISTS\\FILES.TXT\n");
-  Touch("LISTS/FILES.TXT");
-  RunResult r = Run({"FILES"});
-  EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.Body(), "");
-}
+const SearchCase kCases[] = {
+    {.name = "TargetThatExistsIsShownOnceAndEndsTheRun",
+     .aliasList = kTargetList,
+     .files = {"LISTS/FILES.TXT"},
+     .request = "FILES",
+     .body = "          C:\\LISTS\\FILES.TXT\n"},
+    {.name = "TargetThatExistsIsShownOnceAndEndsTheRunInLowerCase",
+     .aliasList = kTargetList,
+     .files = {"LISTS/FILES.TXT"},
+     .request = "files",
+     .body = "          C:\\LISTS\\FILES.TXT\n"},
+    {.name = "TargetThatExistsIsShownOnceAndEndsTheRunInMixedCase",
+     .aliasList = kTargetList,
+     .files = {"LISTS/FILES.TXT"},
+     .request = "FiLeS",
+     .body = "          C:\\LISTS\\FILES.TXT\n"},
+    // Hidden files and folders are not served.
+    {.name = "WildcardTargetWritesThePatternOncePerFile",
+     .aliasList = "NEWS   C:\\NEWS\\*.TXT\n",
+     .files = {"NEWS/A.TXT", "NEWS/b.txt", "NEWS/C.TXT", "NEWS/.HIDDEN.TXT", "NEWS/E.DOC"},
+     .folders = {"NEWS/D.TXT"},
+     .request = "news",
+     .body = "          C:\\NEWS\\*.TXT\n          C:\\NEWS\\*.TXT\n          C:\\NEWS\\*.TXT\n"},
+    {.name = "TargetNamingNoFileStopsTheListAndSkipsTheDirectorySearch",
+     .aliasList = "FILES C:\\LISTS\\GONE.TXT\nFILES C:\\LISTS\\FILES.TXT\n",
+     .files = {"LISTS/FILES.TXT"},
+     .request = "FILES",
+     .body = ""},
+    // The target is shown as written in the list, not as DOS reports the file.
+    {.name = "EveryMatchingLineIsServed",
+     .aliasList = "FILES C:\\LISTS\\FILES.TXT\nOTHER C:\\LISTS\\OTHER.TXT\nfiles c:\\lists\\More.txt\n",
+     .files = {"LISTS/FILES.TXT", "LISTS/OTHER.TXT", "LISTS/MORE.TXT"},
+     .request = "FILES",
+     .body = "          C:\\LISTS\\FILES.TXT\n          c:\\lists\\More.txt\n"},
+    {.name = "LineWithoutBlankIsItsOwnTarget",
+     .aliasList = "README.TXT\n",
+     .files = {"README.TXT"},
+     .enter = "",
+     .request = "readme.txt",
+     .body = "          README.TXT\n"},
+    {.name = "AliasIsComparedWhole",
+     .aliasList = "FILESX C:\\LISTS\\FILES.TXT\nFILE C:\\LISTS\\FILES.TXT\nF*.* C:\\LISTS\\FILES.TXT\n",
+     .files = {"LISTS/FILES.TXT"},
+     .request = "FILES",
+     .body = kSearched},
+    {.name = "WithoutAMatchTheDirectoriesAreSearched",
+     .aliasList = "FILES C:\\LISTS\\FILES.TXT\n",
+     .request = "NEWS",
+     .body = "          C:\\FILES\\NEWS\n\n...end search\n"},
+    // No list, or one that cannot be opened, matches nothing.
+    {.name = "MissingListMatchesNothing", .files = {"LISTS/FILES.TXT"}, .request = "FILES", .body = kSearched},
+    {.name = "EmptyListFieldMeansNoList",
+     .fdSys = SearchCase::ListFields{"C:\\IM\\REQDIRS.LST", ""},
+     .files = {"LISTS/FILES.TXT"},
+     .request = "FILES",
+     .body = kSearched},
+    {.name = "ListFieldNamingAFolderMatchesNothing",
+     .fdSys = SearchCase::ListFields{"C:\\IM\\REQDIRS.LST", "C:\\LISTS"},
+     .files = {"LISTS/FILES.TXT"},
+     .request = "FILES",
+     .body = kSearched},
+    {.name = "CtrlZEndsTheList",
+     .aliasList = "OTHER C:\\LISTS\\OTHER.TXT\r\n\x1a" "FILES C:\\LISTS\\FILES.TXT\r\n",
+     .files = {"LISTS/FILES.TXT"},
+     .request = "FILES",
+     .body = kSearched},
+    {.name = "LongLinesAreCutToEightyCharacters",
+     .aliasList = "FILES " + kLongKept + "X\r\n",
+     .files = {kLongDir + "/F.TXTX", kLongDir + "/F.TXT"},
+     .request = "FILES",
+     .body = "          " + kLongKept + "\n"},
+    {.name = "LongLineCutTargetNamesNoFileYet",
+     .aliasList = "FILES " + kLongKept + "X\r\n",
+     .files = {kLongDir + "/F.TXTX"},
+     .request = "FILES",
+     .body = ""},
+};
 
-TEST_F(AliasSearch, EveryMatchingLineIsServed) {
-  WriteAliasList("FILES C:\\LISTS\\FILES.TXT\nOTHER C:\\LISTS\\OTHER.TXT\nfiles c:\\lists\\More.txt\n");
-  Touch("LISTS/FILES.TXT");
-  Touch("LISTS/OTHER.TXT");
-  Touch("LISTS/MORE.TXT");
-  RunResult r = Run({"FILES"});
-  // The target is shown as written in the list, not as DOS reports the file.
-  EXPECT_EQ(r.Body(), "          C:\\LISTS\\FILES.TXT\n          c:\\lists\\More.txt\n");
-}
-
-TEST_F(AliasSearch, LineWithoutBlankIsItsOwnTarget) {
-  WriteAliasList("README.TXT\n");
-  EnterFolder("");
-  Touch("README.TXT");
-  RunResult r = Run({"readme.txt"});
-  EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.Body(), "          README.TXT\n");
-}
-
-TEST_F(AliasSearch, AliasIsComparedWhole) {
-  WriteAliasList("FILESX C:\\LISTS\\FILES.TXT\nFILE C:\\LISTS\\FILES.TXT\nF*.* C:\\LISTS\\FILES.TXT\n");
-  Touch("LISTS/FILES.TXT");
-  RunResult r = Run({"FILES"});
-  EXPECT_EQ(r.Body(), "          C:\\FILES\\FILES\n\n...end search\n");
-}
-
-TEST_F(AliasSearch, WithoutAMatchTheDirectoriesAreSearched) {
-  WriteAliasList("FILES C:\\LISTS\\FILES.TXT\n");
-  RunResult r = Run({"NEWS"});
-  EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.Body(), "          C:\\FILES\\NEWS\n\n...end search\n");
-}
-
-TEST_F(AliasSearch, NoListOrOneThatCannotBeOpenedMatchesNothing) {
-  Touch("LISTS/FILES.TXT");
-  const std::string searched = "          C:\\FILES\\FILES\n\n...end search\n";
-  // The list named in FD.Sys is missing.
-  EXPECT_EQ(Run({"FILES"}).Body(), searched);
-  // The field is empty: there is no alias list.
-  WriteFdSys("C:\\IM", "C:\\IM\\REQDIRS.LST", "");
-  EXPECT_EQ(Run({"FILES"}).Body(), searched);
-  // The field names a folder.
-  WriteFdSys("C:\\IM", "C:\\IM\\REQDIRS.LST", "C:\\LISTS");
-  RunResult r = Run({"FILES"});
-  EXPECT_EQ(r.Body(), searched);
-  EXPECT_EQ(r.errors, "");
-}
-
-TEST_F(AliasSearch, CtrlZEndsTheList) {
-  WriteAliasList("OTHER C:\\LISTS\\OTHER.TXT\r\n\x1a" "FILES C:\\LISTS\\FILES.TXT\r\n");
-  Touch("LISTS/FILES.TXT");
-  EXPECT_EQ(Run({"FILES"}).Body(), "          C:\\FILES\\FILES\n\n...end search\n");
-}
-
-TEST_F(AliasSearch, LongLinesAreCutToEightyCharacters) {
-  // "FILES " and 75 characters of target: the line keeps 74 of them.
-  const std::string folder = std::string(59, 'D');
-  const std::string kept = "C:\\LISTS\\" + folder + "\\F.TXT";
-  WriteAliasList("FILES " + kept + "X\r\n");
-  ASSERT_EQ(6 + kept.size() + 1, 81u);
-  Touch("LISTS/" + folder + "/F.TXTX");
-  EXPECT_EQ(Run({"FILES"}).Body(), "");  // the cut target names no file yet
-  Touch("LISTS/" + folder + "/F.TXT");
-  EXPECT_EQ(Run({"FILES"}).Body(), "          " + kept + "\n");
-}
+INSTANTIATE_TEST_SUITE_P(Rows, AliasSearch, ::testing::ValuesIn(kCases), SearchName);
 
 }  // namespace
 }  // namespace requesttest

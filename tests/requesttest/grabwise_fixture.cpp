@@ -52,4 +52,21 @@ RunResult GrabwiseTest::Run(const std::vector<std::string>& args, bool ansi) {
   return r;
 }
 
+void SearchTest::ExpectSearch(const SearchCase& c) {
+  if (c.fdSys) WriteFdSys("C:\\IM", c.fdSys->directoryList, c.fdSys->aliasList);
+  if (c.aliasList) WriteAliasList(*c.aliasList);
+  if (c.directoryList) WriteDirectoryList(*c.directoryList);
+  for (const std::string& f : c.files) Touch(f);
+  for (const std::string& f : c.folders) std::filesystem::create_directories(C(f));
+  for (const std::string& f : c.readOnly) std::filesystem::permissions(C(f), std::filesystem::perms::owner_read);
+  if (c.enter) EnterFolder(*c.enter);
+  RunResult r = Run({c.request}, c.ansi);
+  EXPECT_EQ(r.code, c.code);
+  if (c.ansi)
+    EXPECT_NE(r.out.find(c.body), std::string::npos) << r.out;
+  else
+    EXPECT_EQ(r.Body(), c.body);
+  EXPECT_EQ(r.errors, "");
+}
+
 }  // namespace requesttest

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,5 +54,33 @@ class GrabwiseTest : public ::testing::Test {
 
   RunResult Run(const std::vector<std::string>& args, bool ansi = false);
 };
+
+// One search as a table row: what the system holds besides the fixture's
+// own files, the request, and what the run shows.
+struct SearchCase {
+  const char* name;  // the row's test name
+  struct ListFields {
+    std::string directoryList, aliasList;
+  };
+  std::optional<ListFields> fdSys{};  // FD.Sys written anew with these list fields
+  std::optional<std::string> aliasList{};      // C:\IM\ALIAS.LST
+  std::optional<std::string> directoryList{};  // C:\IM\REQDIRS.LST
+  std::vector<std::string> files{};            // made under C:\ (as "FILES/A.ZIP")
+  std::vector<std::string> folders{};
+  std::vector<std::string> readOnly{};         // of the files, the ones made read-only
+  std::optional<std::string> enter{};          // the current folder, under C:\ ("" for C:\ itself)
+  std::string request;
+  std::string body;  // what follows the header lines; with `ansi`, a part of the whole output
+  int code = 0;
+  bool ansi = false;  // run as on a colour terminal
+};
+inline void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+
+class SearchTest : public GrabwiseTest, public ::testing::WithParamInterface<SearchCase> {
+ protected:
+  // Makes the row's system, runs its request and checks what it shows.
+  void ExpectSearch(const SearchCase& c);
+};
+inline std::string SearchName(const ::testing::TestParamInfo<SearchCase>& info) { return info.param.name; }
 
 }  // namespace requesttest
