@@ -26,7 +26,7 @@
 
 namespace fuzzsupport {
 
-// Parts of one input that stand for several files are separated by this.
+// The pieces of one input that stand for several files are separated by this.
 inline constexpr std::string_view kSplit = "@@SPLIT@@";
 
 inline const std::filesystem::path& Root() {

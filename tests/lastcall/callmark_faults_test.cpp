@@ -22,8 +22,7 @@ void WriteRaCall(CallmarkSystem& s) {
 std::string AnnRecord() { return LastCallBytes("Ann", "Oslo", 1, 10, 1, 0, kCallerSeconds).Str(); }
 
 // A file frozen before the run: the file Callmark cannot open for writing
-// is reported as the Parts report a missing one, with exit code 1, and
-// stays as it was.
+// is reported as a missing one is, with exit code 1, and stays as it was.
 TEST(CallmarkFaults, AFileNobodyMayWriteEndsWithOneAndStaysAsItWas) {
   struct Case {
     const char* what;

@@ -61,14 +61,15 @@ int main(int argc, char** argv) {
     } else if (a == "--tcp") {
       if (!hasValue) return Usage("--tcp needs a port");
       tcp = true;
-      std::string spec = argv[++i];
-      std::size_t colon = spec.rfind(':');
+      const std::string address = argv[++i];  // [HOST:]PORT
+      std::string portText = address;
+      std::size_t colon = address.rfind(':');
       if (colon != std::string::npos) {
-        host = spec.substr(0, colon);
+        host = address.substr(0, colon);
         if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-        spec = spec.substr(colon + 1);
+        portText = address.substr(colon + 1);
       }
-      if (!ParseNumber(spec.c_str(), 65535, port)) return Usage("the port is not a number from 0 to 65535");
+      if (!ParseNumber(portText.c_str(), 65535, port)) return Usage("the port is not a number from 0 to 65535");
     } else if (a == "--delay") {
       if (!hasValue || !ParseNumber(argv[++i], 600000, n)) return Usage("--delay needs milliseconds");
       options.AnswerDelayMs = static_cast<unsigned>(n);

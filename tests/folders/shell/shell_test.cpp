@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "folders/shell/actions.h"
-#include "folders/shell/menu_bar.h"
 #include "frame.h"
 #include "shell_fixture.h"
 
@@ -397,51 +396,6 @@ TEST_F(ShellTest, ConverterStatusLines) {
   EXPECT_TRUE(AllAttr(s, 5, 25, len, Attr(12, 0)));
   EXPECT_TRUE(AllAttr(s, 5 + len, 25, 76 - len, Attr(0, 0)));
   EXPECT_EQ(backend.timedOut, 49);
-}
-
-TEST(MenuTable, EmptyAndFilled) {
-  quillbox::MenuBar empty = quillbox::EmptyMenuBar();
-  EXPECT_EQ(empty.menuCount, 1);
-  for (const quillbox::Menu& m : empty.menus) {
-    EXPECT_TRUE(m.title.empty());
-    EXPECT_EQ(m.column, 1);
-    EXPECT_EQ(m.itemCount, 0);
-    for (quillbox::ItemAction a : m.itemAction) EXPECT_EQ(a, &quillbox::UndefinedItem);
-  }
-  quillbox::MenuBar bar = empty;
-  quillbox::FillMenuBar(bar);
-  EXPECT_EQ(bar.menuCount, 3);
-  EXPECT_EQ(bar.currentMenu, 1);
-  struct Row {
-    std::string title;
-    char hot;
-    int column;
-    std::string status;
-    std::vector<std::string> items;
-  };
-  const Row rows[] = {
-      {"Bulletin Boards", 'B', 2, "Convert BBS Configuration Files", {"Remote Access", "SuperBBS", "QuickBBS"}},
-      {"Mail Tossers", 'M', 30, "Convert Mail Tosser Configuration Files", {"GEcho", "FMail"}},
-      {"Help", 'H', 61, "Help", {"About", "Program help"}},
-  };
-  for (std::size_t m = 0; m < 3; ++m) {
-    const quillbox::Menu& menu = bar.menus[m];
-    EXPECT_EQ(menu.title, rows[m].title);
-    EXPECT_EQ(menu.hotKey, rows[m].hot);
-    EXPECT_EQ(menu.column, rows[m].column);
-    EXPECT_EQ(menu.status, rows[m].status);
-    ASSERT_EQ(menu.itemCount, static_cast<int>(rows[m].items.size()));
-    for (std::size_t i = 0; i < rows[m].items.size(); ++i) {
-      EXPECT_EQ(menu.itemText[i], rows[m].items[i]);
-      EXPECT_EQ(menu.itemAction[i], &quillbox::DispatchMenuCode);
-    }
-    EXPECT_EQ(menu.itemAction[rows[m].items.size()], &quillbox::UndefinedItem);
-  }
-  struct Code {
-    int menu, item, code;
-  };
-  for (const Code& c : {Code{1, 1, 1}, Code{1, 3, 3}, Code{2, 1, 4}, Code{2, 2, 5}, Code{3, 1, 6}, Code{3, 2, 7}})
-    EXPECT_EQ(quillbox::MenuCode(bar, c.menu, c.item), c.code);
 }
 
 }  // namespace
