@@ -265,6 +265,23 @@ TEST_F(ShellTest, RemoteAccessConversionRewritesFolderCfg) {
   EXPECT_EQ(ShownAt(2), ShownAt(1));
 }
 
+// The menu shows a conversion's failure once, on row 25, until a key; the
+// key ends the wait and goes no further.
+TEST_F(ShellTest, AFailedConversionShowsItsLineOnceUntilAKey) {
+  Bytes cfg = Folder("Private Mail", 7, 0x00000004, 3);
+  Put("IM/Folder.Cfg", cfg);  // RA holds no Messages.RA
+  Keys({'b', 'r', 'x', kEsc, kEsc});
+  ASSERT_EQ(Run(), 0);
+  ASSERT_EQ(backend.reads.size(), 5u);
+  const std::string failure = "Unable to open C:\\RA\\Messages.RA!";
+  const int len = static_cast<int>(failure.size());
+  const textui::Screen& s = ShownAt(2);
+  EXPECT_EQ(Text(s, 1, 25, 80), "    " + failure + std::string(static_cast<std::size_t>(76 - len), ' '));
+  EXPECT_TRUE(AllAttr(s, 5, 25, len, Attr(12, 0)));
+  EXPECT_EQ(ShownAt(3), ShownAt(1));
+  EXPECT_EQ(Get("IM/Folder.Cfg"), cfg.Str());
+}
+
 TEST_F(ShellTest, AboutBox) {
   Keys({'h', 'a', 'a', kEsc, kEsc});
   ASSERT_EQ(Run(), 0);
