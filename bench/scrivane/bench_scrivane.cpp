@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/bench_dir.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/timing.h"
 
 int main(int argc, char** argv) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/dos_time.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/run_until_halt.h"
 #include "support/temp_dir.h"
 

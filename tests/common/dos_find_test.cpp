@@ -8,7 +8,7 @@
 #include <ctime>
 #include <vector>
 
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/temp_dir.h"
 
 namespace {

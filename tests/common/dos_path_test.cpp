@@ -4,7 +4,7 @@
 
 #include "platform/dos_file.h"
 #include "platform/program.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/temp_dir.h"
 
 namespace {

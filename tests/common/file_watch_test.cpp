@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "platform/program.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/temp_dir.h"
 
 namespace {

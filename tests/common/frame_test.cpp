@@ -6,7 +6,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_find.h"
 #include "platform/dos_time.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/run_until_halt.h"
 #include "support/temp_dir.h"
 

@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/dos_file.h"
 #include "platform/file_replace.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/temp_dir.h"
 
 namespace {

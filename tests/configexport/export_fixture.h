@@ -11,7 +11,7 @@
 #include "platform/dos_time.h"
 #include "platform/program.h"
 #include "scrivane.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {

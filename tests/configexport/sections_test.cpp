@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "split_lines.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "sysconfig.h"
 
 namespace configexport {

@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "split_lines.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 
 namespace configexport {
 namespace {

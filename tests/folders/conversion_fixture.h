@@ -15,7 +15,7 @@
 
 #include "folders/converters.h"
 #include "folders/status_line.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/temp_dir.h"
 
 namespace foldertest {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "folders/proper_case.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 
 namespace {
 

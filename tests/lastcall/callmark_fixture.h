@@ -13,7 +13,7 @@
 #include "platform/console.h"
 #include "platform/dos_time.h"
 #include "platform/program.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "dialnix_fixture.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/fault_support.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "dialnix_fixture.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/temp_dir.h"
 
 namespace modemcmd {

@@ -11,7 +11,7 @@
 #include "dialnix_fixture.h"
 #include "pty_pair.h"
 #include "serve.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/temp_dir.h"
 
 namespace modemcmd {

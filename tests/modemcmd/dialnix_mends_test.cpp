@@ -20,7 +20,7 @@
 #include "platform/fossil_line.h"
 #include "pty_pair.h"
 #include "run_command.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/temp_dir.h"
 
 namespace modemcmd {

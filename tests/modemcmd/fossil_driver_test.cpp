@@ -14,7 +14,7 @@
 #include "platform/fossil_line.h"
 #include "platform/program.h"
 #include "pty_pair.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/temp_dir.h"
 
 namespace platform::fossil {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/temp_dir.h"
 
 namespace requesttest {

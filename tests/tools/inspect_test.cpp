@@ -6,7 +6,7 @@
 
 #include "inspect.h"
 #include "record_text.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 
 namespace {
 

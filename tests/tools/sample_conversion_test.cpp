@@ -10,7 +10,7 @@
 #include "folders/converters.h"
 #include "folders/status_line.h"
 #include "samplesys.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "samplesys.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/temp_dir.h"
 
 namespace {

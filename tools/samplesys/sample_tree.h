@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 
 namespace samplesys {
 

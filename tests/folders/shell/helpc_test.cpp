@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "folders/shell/help_viewer.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 
 namespace {
 

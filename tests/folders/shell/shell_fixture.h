@@ -12,7 +12,7 @@
 #include "folders/shell/quillbox.h"
 #include "platform/console.h"
 #include "platform/program.h"
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 #include "support/temp_dir.h"
 #include "textui/keys.h"
 #include "textui/test_backend.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "support/byte_writer.h"
+#include "bytes/byte_writer.h"
 
 namespace {
 
