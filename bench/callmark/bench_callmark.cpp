@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "support/bench_dir.h"
 #include "bytes/byte_writer.h"
+#include "support/bench_dir.h"
 #include "support/timing.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/platform/program.h"
 #include "folders/converters.h"
 #include "folders/status_line.h"
-#include "platform/program.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/bench_dir.h"
 #include "bytes/byte_writer.h"
+#include "support/bench_dir.h"
 #include "support/timing.h"
 
 int main(int argc, char** argv) {

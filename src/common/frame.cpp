@@ -1,13 +1,13 @@
-#include "frame.h"
+#include "common/frame.h"
 
 #include <array>
 
-#include "platform/console.h"
-#include "platform/dos_error.h"
-#include "platform/dos_find.h"
-#include "platform/dos_time.h"
-#include "platform/host_open.h"
-#include "platform/program.h"
+#include "common/platform/console.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/dos_find.h"
+#include "common/platform/dos_time.h"
+#include "common/platform/host_open.h"
+#include "common/platform/program.h"
 
 namespace frame {
 

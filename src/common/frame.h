@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_file.h"
-#include "version.h"
+#include "common/platform/dos_file.h"
+#include "common/version.h"
 
 namespace frame {
 

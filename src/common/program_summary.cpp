@@ -1,8 +1,8 @@
-#include "program_summary.h"
+#include "common/program_summary.h"
 
 #include <cstdio>
 
-#include "platform/program.h"
+#include "common/platform/program.h"
 
 namespace frame {
 namespace {

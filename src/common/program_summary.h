@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "version.h"
+#include "common/version.h"
 
 namespace frame {
 

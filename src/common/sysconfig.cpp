@@ -1,13 +1,13 @@
-#include "sysconfig.h"
+#include "common/sysconfig.h"
 
 #include <cstring>
 #include <vector>
 
-#include "frame.h"
-#include "record_fields.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
-#include "platform/program.h"
+#include "common/frame.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/dos_file.h"
+#include "common/platform/program.h"
+#include "common/record_fields.h"
 
 namespace sysconfig {
 namespace {

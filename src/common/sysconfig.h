@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_file.h"
-#include "record_fields.h"
+#include "common/platform/dos_file.h"
+#include "common/record_fields.h"
 
 namespace sysconfig {
 

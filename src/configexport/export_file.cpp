@@ -1,8 +1,8 @@
-#include "export_file.h"
+#include "configexport/export_file.h"
 
-#include "platform/dos_error.h"
-#include "platform/file_replace.h"
-#include "platform/program.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/file_replace.h"
+#include "common/platform/program.h"
 
 namespace configexport {
 

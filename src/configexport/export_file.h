@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_file.h"
-#include "render.h"
+#include "common/platform/text_file.h"
+#include "configexport/render.h"
 
 namespace configexport {
 

@@ -1,6 +1,6 @@
-#include "platform/program.h"
-#include "program_summary.h"
-#include "scrivane.h"
+#include "common/platform/program.h"
+#include "common/program_summary.h"
+#include "configexport/scrivane.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "render.h"
+#include "configexport/render.h"
 
 #include <charconv>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "sysconfig.h"
+#include "common/sysconfig.h"
 
 namespace configexport {
 

@@ -1,11 +1,11 @@
-#include "scrivane.h"
+#include "configexport/scrivane.h"
 
-#include "export_file.h"
-#include "frame.h"
-#include "sections.h"
-#include "sysconfig.h"
-#include "task_export.h"
-#include "task_records.h"
+#include "common/frame.h"
+#include "common/sysconfig.h"
+#include "configexport/export_file.h"
+#include "configexport/sections.h"
+#include "configexport/task_export.h"
+#include "configexport/task_records.h"
 
 namespace configexport {
 

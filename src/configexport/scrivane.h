@@ -1,7 +1,7 @@
 // Scrivane: writes the mailer's whole configuration to IntrMail.TCF.
 #pragma once
 
-#include "version.h"
+#include "common/version.h"
 
 namespace configexport {
 

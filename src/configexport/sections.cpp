@@ -1,4 +1,4 @@
-#include "sections.h"
+#include "configexport/sections.h"
 
 #include <array>
 

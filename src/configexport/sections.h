@@ -1,8 +1,8 @@
 // The five sections drawn from FD.Sys, in the order the export writes them.
 #pragma once
 
-#include "render.h"
-#include "sysconfig.h"
+#include "common/sysconfig.h"
+#include "configexport/render.h"
 
 namespace configexport {
 

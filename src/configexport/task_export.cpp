@@ -1,12 +1,12 @@
-#include "task_export.h"
+#include "configexport/task_export.h"
 
 #include <array>
 #include <cstdint>
 
-#include "frame.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
-#include "task_records.h"
+#include "common/frame.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/dos_file.h"
+#include "configexport/task_records.h"
 
 namespace configexport {
 namespace {

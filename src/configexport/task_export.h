@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "export_file.h"
+#include "configexport/export_file.h"
 
 namespace configexport {
 

@@ -1,6 +1,6 @@
-#include "task_records.h"
+#include "configexport/task_records.h"
 
-#include "record_fields.h"
+#include "common/record_fields.h"
 
 #include <algorithm>
 #include <array>

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "render.h"
-#include "sysconfig.h"
+#include "common/sysconfig.h"
+#include "configexport/render.h"
 
 namespace configexport {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/dos_error.h"
 #include "folders/folder_file.h"
 #include "folders/source_directory.h"
-#include "platform/dos_error.h"
 
 namespace folders {
 namespace {

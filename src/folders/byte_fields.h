@@ -1,7 +1,7 @@
 // The record fields the converters take from the BBS and tosser files.
 #pragma once
 
-#include "record_fields.h"
+#include "common/record_fields.h"
 
 namespace folders {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/platform/dos_error.h"
 #include "folders/converters.h"
 #include "folders/folder_file.h"
 #include "folders/proper_case.h"
 #include "folders/source_directory.h"
 #include "folders/tosser_files.h"
-#include "platform/dos_error.h"
 
 namespace folders {
 namespace {

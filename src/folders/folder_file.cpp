@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "frame.h"
-#include "platform/dos_error.h"
-#include "platform/file_replace.h"
-#include "platform/program.h"
-#include "platform/stop_signals.h"
+#include "common/frame.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/file_replace.h"
+#include "common/platform/program.h"
+#include "common/platform/stop_signals.h"
 
 namespace folders {
 namespace {

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "common/platform/dos_file.h"
 #include "folders/byte_fields.h"
 #include "folders/converters.h"
 #include "folders/folder_record.h"
-#include "platform/dos_file.h"
 
 namespace folders {
 

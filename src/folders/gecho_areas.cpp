@@ -2,11 +2,11 @@
 
 #include <string_view>
 
+#include "common/platform/dos_error.h"
 #include "folders/converters.h"
 #include "folders/folder_file.h"
 #include "folders/source_directory.h"
 #include "folders/tosser_files.h"
-#include "platform/dos_error.h"
 
 namespace folders {
 namespace {

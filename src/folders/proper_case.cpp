@@ -1,6 +1,6 @@
 #include "folders/proper_case.h"
 
-#include "frame.h"
+#include "common/frame.h"
 
 namespace folders {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame.h"
-#include "platform/program.h"
+#include "common/frame.h"
+#include "common/platform/program.h"
 
 namespace folders {
 

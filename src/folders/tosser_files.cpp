@@ -1,7 +1,7 @@
 #include "folders/tosser_files.h"
 
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/dos_file.h"
 
 namespace folders {
 

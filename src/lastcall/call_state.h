@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "last_call_record.h"
+#include "lastcall/last_call_record.h"
 
 namespace lastcall {
 

@@ -1,19 +1,19 @@
-#include "callmark.h"
+#include "lastcall/callmark.h"
 
 #include <algorithm>
 #include <array>
 
-#include "call_state.h"
-#include "frame.h"
-#include "node_argument.h"
-#include "platform/console.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
-#include "platform/program.h"
-#include "readers.h"
-#include "screens.h"
-#include "sysconfig.h"
-#include "watch.h"
+#include "common/frame.h"
+#include "common/platform/console.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/dos_file.h"
+#include "common/platform/program.h"
+#include "common/sysconfig.h"
+#include "lastcall/call_state.h"
+#include "lastcall/node_argument.h"
+#include "lastcall/readers.h"
+#include "lastcall/screens.h"
+#include "lastcall/watch.h"
 
 namespace lastcall {
 

@@ -1,7 +1,7 @@
 // Callmark: records the BBS's last caller in the mailer's last-call file.
 #pragma once
 
-#include "call_state.h"
+#include "lastcall/call_state.h"
 
 namespace lastcall {
 

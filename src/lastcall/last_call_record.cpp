@@ -1,4 +1,4 @@
-#include "last_call_record.h"
+#include "lastcall/last_call_record.h"
 
 #include <algorithm>
 

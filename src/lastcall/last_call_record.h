@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_time.h"
+#include "common/platform/dos_time.h"
 
 namespace lastcall {
 

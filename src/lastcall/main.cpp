@@ -1,6 +1,6 @@
-#include "callmark.h"
-#include "platform/program.h"
-#include "program_summary.h"
+#include "common/platform/program.h"
+#include "common/program_summary.h"
+#include "lastcall/callmark.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "node_argument.h"
+#include "lastcall/node_argument.h"
 
-#include "decimal.h"
+#include "common/decimal.h"
 
 namespace lastcall {
 

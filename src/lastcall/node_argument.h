@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "call_state.h"
+#include "lastcall/call_state.h"
 
 namespace lastcall {
 

@@ -1,16 +1,16 @@
-#include "readers.h"
+#include "lastcall/readers.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "frame.h"
-#include "node_argument.h"
-#include "record_fields.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
-#include "platform/dos_search.h"
-#include "platform/program.h"
-#include "screens.h"
+#include "common/frame.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/dos_file.h"
+#include "common/platform/dos_search.h"
+#include "common/platform/program.h"
+#include "common/record_fields.h"
+#include "lastcall/node_argument.h"
+#include "lastcall/screens.h"
 
 namespace lastcall {
 namespace {

@@ -1,8 +1,8 @@
-#include "screens.h"
+#include "lastcall/screens.h"
 
-#include "frame.h"
-#include "platform/console.h"
-#include "platform/program.h"
+#include "common/frame.h"
+#include "common/platform/console.h"
+#include "common/platform/program.h"
 
 namespace lastcall {
 

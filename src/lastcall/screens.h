@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "call_state.h"
+#include "lastcall/call_state.h"
 
 namespace lastcall {
 

@@ -1,17 +1,17 @@
-#include "watch.h"
+#include "lastcall/watch.h"
 
 #include <cstdio>
 
-#include "callmark.h"
-#include "frame.h"
-#include "node_argument.h"
-#include "platform/console.h"
-#include "platform/dos_error.h"
-#include "platform/dos_time.h"
-#include "platform/file_watch.h"
-#include "platform/program.h"
-#include "readers.h"
-#include "screens.h"
+#include "common/frame.h"
+#include "common/platform/console.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/dos_time.h"
+#include "common/platform/file_watch.h"
+#include "common/platform/program.h"
+#include "lastcall/callmark.h"
+#include "lastcall/node_argument.h"
+#include "lastcall/readers.h"
+#include "lastcall/screens.h"
 
 namespace lastcall {
 namespace {

@@ -1,11 +1,11 @@
-#include "dialnix.h"
+#include "modemcmd/dialnix.h"
 
-#include "fossil_call.h"
-#include "frame.h"
-#include "modem_command.h"
-#include "platform/console.h"
-#include "platform/program.h"
-#include "run_command.h"
+#include "common/frame.h"
+#include "common/platform/console.h"
+#include "common/platform/program.h"
+#include "modemcmd/fossil_call.h"
+#include "modemcmd/modem_command.h"
+#include "modemcmd/run_command.h"
 
 namespace modemcmd {
 namespace {

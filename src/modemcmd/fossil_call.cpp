@@ -1,4 +1,4 @@
-#include "fossil_call.h"
+#include "modemcmd/fossil_call.h"
 
 namespace modemcmd {
 

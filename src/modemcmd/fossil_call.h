@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/fossil.h"
+#include "common/platform/fossil.h"
 
 namespace modemcmd {
 

@@ -1,7 +1,7 @@
-#include "modem_command.h"
+#include "modemcmd/modem_command.h"
 
-#include "decimal.h"
-#include "frame.h"
+#include "common/decimal.h"
+#include "common/frame.h"
 
 namespace modemcmd {
 

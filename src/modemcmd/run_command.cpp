@@ -1,12 +1,12 @@
-#include "run_command.h"
+#include "modemcmd/run_command.h"
 
 #include <chrono>
 #include <span>
 
-#include "platform/console.h"
-#include "platform/dos_file.h"
-#include "platform/fossil_stop.h"
-#include "platform/program.h"
+#include "common/platform/console.h"
+#include "common/platform/dos_file.h"
+#include "common/platform/fossil_stop.h"
+#include "common/platform/program.h"
 
 namespace modemcmd {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fossil_call.h"
+#include "modemcmd/fossil_call.h"
 
 namespace modemcmd {
 

@@ -1,12 +1,12 @@
-#include "grabwise.h"
+#include "requesttest/grabwise.h"
 
-#include "frame.h"
-#include "password_check.h"
-#include "platform/console.h"
-#include "platform/dos_file.h"
-#include "platform/program.h"
-#include "request_search.h"
-#include "request_settings.h"
+#include "common/frame.h"
+#include "common/platform/console.h"
+#include "common/platform/dos_file.h"
+#include "common/platform/program.h"
+#include "requesttest/password_check.h"
+#include "requesttest/request_search.h"
+#include "requesttest/request_settings.h"
 
 namespace requesttest {
 namespace {

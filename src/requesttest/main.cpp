@@ -1,6 +1,6 @@
-#include "grabwise.h"
-#include "platform/program.h"
-#include "program_summary.h"
+#include "common/platform/program.h"
+#include "common/program_summary.h"
+#include "requesttest/grabwise.h"
 
 namespace {
 

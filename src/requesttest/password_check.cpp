@@ -1,11 +1,11 @@
-#include "password_check.h"
+#include "requesttest/password_check.h"
 
 #include <array>
 
-#include "frame.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
-#include "request_entry.h"
+#include "common/frame.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/dos_file.h"
+#include "requesttest/request_entry.h"
 
 namespace requesttest {
 

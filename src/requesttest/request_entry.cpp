@@ -1,4 +1,4 @@
-#include "request_entry.h"
+#include "requesttest/request_entry.h"
 
 namespace requesttest {
 namespace {

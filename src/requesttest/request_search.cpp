@@ -1,13 +1,13 @@
-#include "request_search.h"
+#include "requesttest/request_search.h"
 
 #include <string>
 
-#include "alias_line.h"
-#include "frame.h"
-#include "platform/console.h"
-#include "platform/dos_error.h"
-#include "platform/dos_find.h"
-#include "platform/text_file.h"
+#include "common/frame.h"
+#include "common/platform/console.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/dos_find.h"
+#include "common/platform/text_file.h"
+#include "requesttest/alias_line.h"
 
 namespace requesttest {
 namespace {

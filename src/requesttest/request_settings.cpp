@@ -1,9 +1,9 @@
-#include "request_settings.h"
+#include "requesttest/request_settings.h"
 
-#include "frame.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
-#include "sysconfig.h"
+#include "common/frame.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/dos_file.h"
+#include "common/sysconfig.h"
 
 namespace requesttest {
 

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/cp437.h"
+#include "common/platform/cp437.h"
 #include "textui/keys.h"
 #include "textui/terminal_colours.h"
 

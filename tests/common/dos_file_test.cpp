@@ -1,6 +1,6 @@
-#include "platform/dos_file.h"
-#include "platform/file_replace.h"
-#include "platform/stop_signals.h"
+#include "common/platform/dos_file.h"
+#include "common/platform/file_replace.h"
+#include "common/platform/stop_signals.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,8 +13,8 @@
 #include <csignal>
 #include <vector>
 
-#include "platform/dos_time.h"
 #include "bytes/byte_writer.h"
+#include "common/platform/dos_time.h"
 #include "support/run_until_halt.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "platform/dos_find.h"
+#include "common/platform/dos_find.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

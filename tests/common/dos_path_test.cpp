@@ -1,10 +1,10 @@
-#include "platform/dos_path.h"
+#include "common/platform/dos_path.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/dos_file.h"
-#include "platform/program.h"
 #include "bytes/byte_writer.h"
+#include "common/platform/dos_file.h"
+#include "common/platform/program.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/dos_search.h"
+#include "common/platform/dos_search.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The file watch: what wakes it, what does not, and the stop signals.
-#include "platform/file_watch.h"
+#include "common/platform/file_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <csignal>
 #include <filesystem>
 
-#include "platform/program.h"
 #include "bytes/byte_writer.h"
+#include "common/platform/program.h"
 #include "support/temp_dir.h"
 
 namespace {

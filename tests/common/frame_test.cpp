@@ -1,12 +1,12 @@
-#include "frame.h"
+#include "common/frame.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
-#include "platform/dos_error.h"
-#include "platform/dos_find.h"
-#include "platform/dos_time.h"
 #include "bytes/byte_writer.h"
+#include "common/platform/console.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/dos_find.h"
+#include "common/platform/dos_time.h"
 #include "support/run_until_halt.h"
 #include "support/temp_dir.h"
 

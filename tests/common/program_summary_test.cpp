@@ -1,4 +1,4 @@
-#include "program_summary.h"
+#include "common/program_summary.h"
 
 #include <gtest/gtest.h>
 

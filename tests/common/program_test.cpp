@@ -1,14 +1,14 @@
-#include "platform/program.h"
+#include "common/platform/program.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include "platform/console.h"
-#include "platform/dos_file.h"
-#include "platform/file_replace.h"
 #include "bytes/byte_writer.h"
+#include "common/platform/console.h"
+#include "common/platform/dos_file.h"
+#include "common/platform/file_replace.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "sysconfig.h"
+#include "common/sysconfig.h"
 
 #include <gtest/gtest.h>
 

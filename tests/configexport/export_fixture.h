@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/dos_time.h"
-#include "platform/program.h"
-#include "scrivane.h"
 #include "bytes/byte_writer.h"
+#include "common/platform/console.h"
+#include "common/platform/dos_time.h"
+#include "common/platform/program.h"
+#include "configexport/scrivane.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {

@@ -1,4 +1,4 @@
-#include "render.h"
+#include "configexport/render.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <climits>
 #include <cstring>
 
-#include "sections.h"
-#include "split_lines.h"
+#include "configexport/sections.h"
+#include "configexport/split_lines.h"
 
 namespace configexport {
 namespace {

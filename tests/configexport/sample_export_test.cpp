@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "export_fixture.h"
+#include "configexport/export_fixture.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include <optional>
 
-#include "export_fixture.h"
-#include "export_file.h"
-#include "platform/stop_signals.h"
+#include "common/platform/stop_signals.h"
+#include "configexport/export_file.h"
+#include "configexport/export_fixture.h"
+#include "configexport/task_export.h"
 #include "support/fault_support.h"
 #include "support/run_until_halt.h"
-#include "task_export.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // Whole runs of Scrivane on small systems: which files it reads, what it
 // writes, and what a failure leaves behind.
-#include "scrivane.h"
+#include "configexport/scrivane.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 
-#include "export_fixture.h"
-#include "frame.h"
-#include "split_lines.h"
+#include "common/frame.h"
+#include "configexport/export_fixture.h"
+#include "configexport/split_lines.h"
 #include "support/fault_support.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "sections.h"
+#include "configexport/sections.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "split_lines.h"
 #include "bytes/byte_writer.h"
-#include "sysconfig.h"
+#include "common/sysconfig.h"
+#include "configexport/split_lines.h"
 
 namespace configexport {
 namespace {

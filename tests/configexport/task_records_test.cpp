@@ -1,11 +1,11 @@
-#include "task_records.h"
+#include "configexport/task_records.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "split_lines.h"
 #include "bytes/byte_writer.h"
+#include "configexport/split_lines.h"
 
 namespace configexport {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <csignal>
 
-#include "conversion_fixture.h"
+#include "folders/conversion_fixture.h"
 #include "support/fault_support.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "bytes/byte_writer.h"
 #include "folders/converters.h"
 #include "folders/status_line.h"
-#include "bytes/byte_writer.h"
 #include "support/temp_dir.h"
 
 namespace foldertest {

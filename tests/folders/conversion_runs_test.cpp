@@ -2,7 +2,7 @@
 // back after every BBS conversion, exactly once.
 #include <gtest/gtest.h>
 
-#include "conversion_fixture.h"
+#include "folders/conversion_fixture.h"
 
 namespace {
 

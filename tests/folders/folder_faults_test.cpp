@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "conversion_fixture.h"
+#include "folders/conversion_fixture.h"
 #include "folders/converters.h"
 #include "support/fault_support.h"
 #include "support/run_until_halt.h"

@@ -1,7 +1,7 @@
 // The preserved folders at start-up, and the work file at the end.
 #include <gtest/gtest.h>
 
-#include "conversion_fixture.h"
+#include "folders/conversion_fixture.h"
 #include "folders/converters.h"
 #include "support/run_until_halt.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "folders/proper_case.h"
 #include "bytes/byte_writer.h"
+#include "folders/proper_case.h"
 
 namespace {
 

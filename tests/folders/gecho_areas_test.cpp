@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "conversion_fixture.h"
+#include "folders/conversion_fixture.h"
 
 namespace {
 

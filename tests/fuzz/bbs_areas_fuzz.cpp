@@ -2,9 +2,9 @@
 // each record, then the whole conversion. The first byte chooses the BBS.
 #include <cstdint>
 
-#include "folder_status.h"
 #include "folders/bbs_areas.h"
-#include "fuzz_support.h"
+#include "fuzz/folder_status.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "callmark.h"
-#include "fuzz_support.h"
-#include "readers.h"
+#include "fuzz/fuzz_support.h"
+#include "lastcall/callmark.h"
+#include "lastcall/readers.h"
 
 namespace {
 

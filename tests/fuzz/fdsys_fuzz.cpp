@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "frame.h"
-#include "fuzz_support.h"
-#include "platform/dos_file.h"
-#include "request_settings.h"
-#include "scrivane.h"
-#include "sysconfig.h"
+#include "common/frame.h"
+#include "common/platform/dos_file.h"
+#include "common/sysconfig.h"
+#include "configexport/scrivane.h"
+#include "fuzz/fuzz_support.h"
+#include "requesttest/request_settings.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // over the bytes, then the whole conversion.
 #include <cstdint>
 
-#include "folder_status.h"
 #include "folders/converters.h"
 #include "folders/fmail_areas.h"
-#include "fuzz_support.h"
+#include "fuzz/folder_status.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

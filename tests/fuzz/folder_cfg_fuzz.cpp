@@ -3,9 +3,9 @@
 // The input is Folder.Cfg and the work file, split.
 #include <cstdint>
 
-#include "folder_status.h"
 #include "folders/converters.h"
-#include "fuzz_support.h"
+#include "fuzz/folder_status.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_line.h"
-#include "fuzz_support.h"
-#include "platform/fossil.h"
-#include "platform/fossil_line.h"
+#include "common/platform/fossil.h"
+#include "common/platform/fossil_line.h"
+#include "fuzz/fuzz_line.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

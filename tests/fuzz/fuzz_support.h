@@ -20,9 +20,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/program.h"
-#include "samplesys.h"
+#include "common/platform/console.h"
+#include "common/platform/program.h"
+#include "samplesys/samplesys.h"
 
 namespace fuzzsupport {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "folders/shell/help_viewer.h"
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <string>
 
-#include "dialnix.h"
-#include "fuzz_line.h"
-#include "fuzz_support.h"
-#include "platform/fossil.h"
-#include "platform/fossil_line.h"
-#include "run_command.h"
+#include "common/platform/fossil.h"
+#include "common/platform/fossil_line.h"
+#include "fuzz/fuzz_line.h"
+#include "fuzz/fuzz_support.h"
+#include "modemcmd/dialnix.h"
+#include "modemcmd/run_command.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_support.h"
-#include "platform/dos_path.h"
-#include "platform/dos_search.h"
+#include "common/platform/dos_path.h"
+#include "common/platform/dos_search.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz_support.h"
-#include "grabwise.h"
-#include "request_entry.h"
+#include "fuzz/fuzz_support.h"
+#include "requesttest/grabwise.h"
+#include "requesttest/request_entry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzsupport::Setup();

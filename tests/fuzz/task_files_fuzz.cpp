@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "fuzz_support.h"
-#include "render.h"
-#include "scrivane.h"
-#include "task_records.h"
+#include "configexport/render.h"
+#include "configexport/scrivane.h"
+#include "configexport/task_records.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzsupport::Setup();

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz_support.h"
-#include "platform/text_file.h"
+#include "common/platform/text_file.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

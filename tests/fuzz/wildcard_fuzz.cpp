@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fuzz_support.h"
-#include "platform/dos_find.h"
+#include "common/platform/dos_find.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto parts = fuzzsupport::SplitInput(data, size, 2);

@@ -22,16 +22,16 @@
 #include <string>
 #include <vector>
 
-#include "callmark.h"
+#include "bytes/byte_writer.h"
+#include "common/platform/console.h"
+#include "common/platform/dos_path.h"
+#include "common/platform/dos_time.h"
+#include "common/platform/program.h"
+#include "configexport/scrivane.h"
 #include "folders/converters.h"
 #include "folders/status_line.h"
-#include "grabwise.h"
-#include "platform/console.h"
-#include "platform/dos_path.h"
-#include "platform/dos_time.h"
-#include "platform/program.h"
-#include "scrivane.h"
-#include "bytes/byte_writer.h"
+#include "lastcall/callmark.h"
+#include "requesttest/grabwise.h"
 #include "support/temp_dir.h"
 
 namespace hostile {

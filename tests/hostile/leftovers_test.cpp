@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "hostile_fixture.h"
-#include "platform/dos_file.h"
-#include "platform/file_replace.h"
+#include "common/platform/dos_file.h"
+#include "common/platform/file_replace.h"
+#include "hostile/hostile_fixture.h"
 
 namespace {
 

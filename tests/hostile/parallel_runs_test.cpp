@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "hostile_fixture.h"
+#include "hostile/hostile_fixture.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 // the work file removed, exit code 128 + the signal.
 #include <gtest/gtest.h>
 
-#include "export_file.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/stop_signals.h"
+#include "configexport/export_file.h"
 #include "folders/folder_file.h"
-#include "hostile_fixture.h"
-#include "platform/dos_error.h"
-#include "platform/stop_signals.h"
+#include "hostile/hostile_fixture.h"
 
 namespace {
 

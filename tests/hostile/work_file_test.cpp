@@ -5,7 +5,7 @@
 // whatever a link points to.
 #include <gtest/gtest.h>
 
-#include "hostile_fixture.h"
+#include "hostile/hostile_fixture.h"
 
 namespace {
 

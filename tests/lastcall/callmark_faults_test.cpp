@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "callmark_fixture.h"
+#include "lastcall/callmark_fixture.h"
 #include "support/fault_support.h"
 
 namespace {

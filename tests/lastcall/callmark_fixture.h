@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "callmark.h"
-#include "frame.h"
-#include "platform/console.h"
-#include "platform/dos_time.h"
-#include "platform/program.h"
 #include "bytes/byte_writer.h"
+#include "common/frame.h"
+#include "common/platform/console.h"
+#include "common/platform/dos_time.h"
+#include "common/platform/program.h"
+#include "lastcall/callmark.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {

@@ -1,7 +1,7 @@
 // Callmark's main flow: command line, update decision, history, failures.
 #include <gtest/gtest.h>
 
-#include "callmark_fixture.h"
+#include "lastcall/callmark_fixture.h"
 
 namespace {
 

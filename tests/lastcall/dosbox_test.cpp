@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "callmark_fixture.h"
-#include "watch_child.h"
+#include "lastcall/callmark_fixture.h"
+#include "lastcall/watch_child.h"
 
 namespace {
 

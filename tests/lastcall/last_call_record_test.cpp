@@ -1,8 +1,8 @@
-#include "last_call_record.h"
+#include "lastcall/last_call_record.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/dos_time.h"
+#include "common/platform/dos_time.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The BBS caller-file readers: which record, which fields.
 #include <gtest/gtest.h>
 
-#include "callmark_fixture.h"
-#include "readers.h"
+#include "lastcall/callmark_fixture.h"
+#include "lastcall/readers.h"
 
 namespace {
 

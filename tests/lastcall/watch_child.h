@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "callmark_fixture.h"
+#include "lastcall/callmark_fixture.h"
 
 namespace testsupport {
 

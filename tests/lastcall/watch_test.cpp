@@ -7,8 +7,8 @@
 #include <csignal>
 #include <thread>
 
-#include "callmark_fixture.h"
-#include "watch_child.h"
+#include "lastcall/callmark_fixture.h"
+#include "lastcall/watch_child.h"
 
 namespace {
 

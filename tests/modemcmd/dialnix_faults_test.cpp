@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "dialnix_fixture.h"
 #include "bytes/byte_writer.h"
+#include "modemcmd/dialnix_fixture.h"
 #include "support/fault_support.h"
 #include "support/temp_dir.h"
 

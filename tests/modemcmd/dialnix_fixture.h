@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "dialnix.h"
-#include "frame.h"
-#include "platform/console.h"
-#include "platform/fossil.h"
-#include "platform/program.h"
+#include "common/frame.h"
+#include "common/platform/console.h"
+#include "common/platform/fossil.h"
+#include "common/platform/program.h"
+#include "modemcmd/dialnix.h"
 
 namespace modemcmd::testing {
 

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "dialnix_fixture.h"
 #include "bytes/byte_writer.h"
+#include "modemcmd/dialnix_fixture.h"
 #include "support/temp_dir.h"
 
 namespace modemcmd {

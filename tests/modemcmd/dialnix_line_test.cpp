@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "dialnix_fixture.h"
-#include "pty_pair.h"
-#include "serve.h"
 #include "bytes/byte_writer.h"
+#include "modemcmd/dialnix_fixture.h"
+#include "modemcmd/pty_pair.h"
+#include "modemsim/serve.h"
 #include "support/temp_dir.h"
 
 namespace modemcmd {

@@ -16,11 +16,11 @@
 #include <filesystem>
 #include <thread>
 
-#include "dialnix_fixture.h"
-#include "platform/fossil_line.h"
-#include "pty_pair.h"
-#include "run_command.h"
 #include "bytes/byte_writer.h"
+#include "common/platform/fossil_line.h"
+#include "modemcmd/dialnix_fixture.h"
+#include "modemcmd/pty_pair.h"
+#include "modemcmd/run_command.h"
 #include "support/temp_dir.h"
 
 namespace modemcmd {

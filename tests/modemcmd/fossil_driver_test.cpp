@@ -10,11 +10,11 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/fossil.h"
-#include "platform/fossil_line.h"
-#include "platform/program.h"
-#include "pty_pair.h"
 #include "bytes/byte_writer.h"
+#include "common/platform/fossil.h"
+#include "common/platform/fossil_line.h"
+#include "common/platform/program.h"
+#include "modemcmd/pty_pair.h"
 #include "support/temp_dir.h"
 
 namespace platform::fossil {

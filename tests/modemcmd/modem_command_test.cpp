@@ -1,4 +1,4 @@
-#include "modem_command.h"
+#include "modemcmd/modem_command.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "alias_line.h"
+#include "requesttest/alias_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The alias search: what a request alias serves.
 #include <cstddef>
 
-#include "grabwise_fixture.h"
+#include "requesttest/grabwise_fixture.h"
 
 namespace requesttest {
 namespace {

@@ -1,5 +1,5 @@
 // The directory search over the request directory list.
-#include "grabwise_fixture.h"
+#include "requesttest/grabwise_fixture.h"
 
 namespace requesttest {
 namespace {

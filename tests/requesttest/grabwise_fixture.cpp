@@ -1,9 +1,9 @@
-#include "grabwise_fixture.h"
+#include "requesttest/grabwise_fixture.h"
 
-#include "frame.h"
-#include "grabwise.h"
-#include "platform/console.h"
-#include "platform/program.h"
+#include "common/frame.h"
+#include "common/platform/console.h"
+#include "common/platform/program.h"
+#include "requesttest/grabwise.h"
 
 namespace requesttest {
 

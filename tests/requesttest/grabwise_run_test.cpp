@@ -1,5 +1,5 @@
 // Whole runs: the screen, the usage, FD.Sys, and requests that name paths.
-#include "grabwise_fixture.h"
+#include "requesttest/grabwise_fixture.h"
 
 namespace requesttest {
 namespace {

@@ -1,7 +1,7 @@
 // The password test against Request.Cfg, run through the whole program.
-#include "grabwise_fixture.h"
+#include "requesttest/grabwise_fixture.h"
 
-#include "password_check.h"
+#include "requesttest/password_check.h"
 
 namespace requesttest {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/program.h"
+#include "common/platform/program.h"
 
 namespace testsupport {
 

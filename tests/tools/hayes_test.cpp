@@ -1,5 +1,5 @@
 // The simulated modem's command set.
-#include "hayes.h"
+#include "modemsim/hayes.h"
 
 #include <gtest/gtest.h>
 

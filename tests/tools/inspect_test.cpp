@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "inspect.h"
-#include "record_text.h"
 #include "bytes/byte_writer.h"
+#include "inspect/inspect.h"
+#include "inspect/record_text.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "bytes/byte_writer.h"
 #include "folders/converters.h"
 #include "folders/status_line.h"
-#include "samplesys.h"
-#include "bytes/byte_writer.h"
+#include "samplesys/samplesys.h"
 #include "support/temp_dir.h"
 
 namespace {

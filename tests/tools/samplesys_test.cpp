@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "samplesys.h"
 #include "bytes/byte_writer.h"
+#include "samplesys/samplesys.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/frame.h"
+#include "common/platform/console.h"
+#include "common/platform/dos_file.h"
+#include "common/platform/program.h"
+#include "common/sysconfig.h"
 #include "folders/converters.h"
-#include "frame.h"
-#include "platform/console.h"
-#include "platform/dos_file.h"
-#include "platform/program.h"
-#include "sysconfig.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "help_source.h"
+#include "helpc/help_source.h"
 
 #include <charconv>
 
-#include "platform/cp437.h"
+#include "common/platform/cp437.h"
 
 namespace helpc {
 namespace {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "help_source.h"
+#include "helpc/help_source.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {

@@ -1,7 +1,7 @@
 // Folder.Cfg: 122-byte folder records, one table row each.
 #include <string>
 
-#include "record_text.h"
+#include "inspect/record_text.h"
 
 namespace inspect {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "record_text.h"
+#include "inspect/record_text.h"
 
 namespace inspect {
 namespace {

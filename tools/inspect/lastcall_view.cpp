@@ -2,7 +2,7 @@
 // the location right-aligned in zero bytes; both are shown without them.
 #include <string>
 
-#include "record_text.h"
+#include "inspect/record_text.h"
 
 namespace inspect {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "inspect.h"
-#include "program_summary.h"
+#include "common/program_summary.h"
+#include "inspect/inspect.h"
 
 namespace {
 

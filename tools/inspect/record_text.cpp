@@ -1,8 +1,8 @@
-#include "record_text.h"
+#include "inspect/record_text.h"
 
 #include <cstdio>
 
-#include "platform/cp437.h"
+#include "common/platform/cp437.h"
 
 namespace inspect {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "inspect.h"
+#include "inspect/inspect.h"
 
 namespace inspect {
 

@@ -1,8 +1,8 @@
-#include "hayes.h"
+#include "modemsim/hayes.h"
 
 #include <cstdio>
 
-#include "version.h"
+#include "common/version.h"
 
 namespace modemsim {
 namespace {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "serve.h"
+#include "modemsim/serve.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "serve.h"
+#include "modemsim/serve.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hayes.h"
+#include "modemsim/hayes.h"
 
 namespace modemsim {
 

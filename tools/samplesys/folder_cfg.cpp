@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "sample_layout.h"
+#include "samplesys/sample_layout.h"
 
 namespace samplesys {
 namespace {

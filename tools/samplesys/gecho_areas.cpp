@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sample_layout.h"
+#include "samplesys/sample_layout.h"
 
 namespace samplesys {
 namespace {

@@ -4,8 +4,8 @@
 #include <exception>
 #include <filesystem>
 
-#include "sample_tree.h"
-#include "samplesys.h"
+#include "samplesys/sample_tree.h"
+#include "samplesys/samplesys.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "sample_tree.h"
+#include "samplesys/sample_tree.h"
 
 namespace samplesys {
 

@@ -1,4 +1,4 @@
-#include "sample_tree.h"
+#include "samplesys/sample_tree.h"
 
 #include <chrono>
 #include <fstream>

@@ -1,6 +1,6 @@
-#include "samplesys.h"
+#include "samplesys/samplesys.h"
 
-#include "sample_layout.h"
+#include "samplesys/sample_layout.h"
 
 namespace samplesys {
 

@@ -1,4 +1,4 @@
-#include "platform/console.h"
+#include "common/platform/console.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/cp437.h"
+#include "common/platform/cp437.h"
 
 namespace platform::console {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/cp437.h"
+#include "common/platform/cp437.h"
 
 #include <array>
 #include <unordered_map>
@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 constexpr std::array<char32_t, 256> kGlyphs = {
-#include "cp437_table.inc"
+#include "common/platform/cp437_table.inc"
 };
 
 std::string EncodeUtf8(char32_t ch) {

@@ -1,4 +1,4 @@
-#include "platform/dos_error.h"
+#include "common/platform/dos_error.h"
 
 #include <cerrno>
 

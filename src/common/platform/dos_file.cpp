@@ -1,4 +1,4 @@
-#include "platform/dos_file.h"
+#include "common/platform/dos_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,12 +11,12 @@
 #include <ctime>
 #include <string>
 
-#include "platform/dos_error.h"
-#include "platform/dos_path.h"
-#include "platform/dos_time.h"
-#include "platform/halt.h"
-#include "platform/host_open.h"
-#include "platform/stop_signals.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/dos_path.h"
+#include "common/platform/dos_time.h"
+#include "common/platform/halt.h"
+#include "common/platform/host_open.h"
+#include "common/platform/stop_signals.h"
 
 namespace platform {
 namespace {

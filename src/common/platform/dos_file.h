@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/uninitialized_allocator.h"
+#include "common/platform/uninitialized_allocator.h"
 
 namespace platform {
 

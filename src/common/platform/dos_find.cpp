@@ -1,4 +1,4 @@
-#include "platform/dos_find.h"
+#include "common/platform/dos_find.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
-#include "platform/dos_error.h"
-#include "platform/dos_path.h"
-#include "platform/dos_time.h"
+#include "common/platform/cp437.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/dos_path.h"
+#include "common/platform/dos_time.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/dos_path.h"
+#include "common/platform/dos_path.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -13,8 +13,8 @@
 #include <set>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/error_line.h"
+#include "common/platform/cp437.h"
+#include "common/platform/error_line.h"
 
 namespace platform {
 namespace {

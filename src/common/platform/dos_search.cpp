@@ -1,8 +1,8 @@
-#include "platform/dos_search.h"
+#include "common/platform/dos_search.h"
 
 #include <sys/stat.h>
 
-#include "platform/dos_path.h"
+#include "common/platform/dos_path.h"
 
 namespace platform {
 namespace {

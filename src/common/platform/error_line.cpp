@@ -1,9 +1,9 @@
-#include "platform/error_line.h"
+#include "common/platform/error_line.h"
 
 #include <cstdio>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
+#include "common/platform/console.h"
+#include "common/platform/cp437.h"
 
 namespace platform {
 namespace {

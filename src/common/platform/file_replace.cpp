@@ -1,4 +1,4 @@
-#include "platform/file_replace.h"
+#include "common/platform/file_replace.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/dos_error.h"
-#include "platform/dos_path.h"
-#include "platform/host_open.h"
-#include "platform/stop_signals.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/dos_path.h"
+#include "common/platform/host_open.h"
+#include "common/platform/stop_signals.h"
 
 namespace platform {
 namespace {

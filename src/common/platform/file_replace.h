@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/dos_file.h"
+#include "common/platform/dos_file.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/file_watch.h"
+#include "common/platform/file_watch.h"
 
 #include <poll.h>
 #include <pthread.h>
@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/dos_error.h"
-#include "platform/dos_path.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/dos_path.h"
 
 namespace platform {
 namespace {

@@ -1,5 +1,5 @@
 // Interrupt 14h: the one way in to the FOSSIL driver.
-#include "platform/fossil.h"
+#include "common/platform/fossil.h"
 
 #include <utility>
 

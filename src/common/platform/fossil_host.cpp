@@ -2,11 +2,11 @@
 #include <map>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/fossil.h"
-#include "platform/fossil_line.h"
-#include "platform/fossil_stop.h"
-#include "platform/error_line.h"
+#include "common/platform/cp437.h"
+#include "common/platform/error_line.h"
+#include "common/platform/fossil.h"
+#include "common/platform/fossil_line.h"
+#include "common/platform/fossil_stop.h"
 
 namespace platform::fossil {
 namespace {

@@ -1,7 +1,7 @@
 // Naming, sending to and receiving from the line behind a FOSSIL port.
-#include "platform/fossil_line.h"
+#include "common/platform/fossil_line.h"
 
-#include "platform/fossil_stop.h"
+#include "common/platform/fossil_stop.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>

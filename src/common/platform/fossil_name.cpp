@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fossil_line.h"
+#include "common/platform/fossil_line.h"
 
 namespace platform::fossil {
 namespace {

@@ -1,6 +1,6 @@
 // A stop signal is turned into a flag and a byte in a pipe: a wait that
 // polls the pipe cannot miss a signal that came just before it began.
-#include "platform/fossil_stop.h"
+#include "common/platform/fossil_stop.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +10,7 @@
 
 #include <cerrno>
 
-#include "platform/dos_time.h"
+#include "common/platform/dos_time.h"
 
 namespace platform::fossil {
 namespace {

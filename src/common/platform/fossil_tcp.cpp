@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/fossil_line.h"
+#include "common/platform/fossil_line.h"
 
 namespace platform::fossil {
 namespace {

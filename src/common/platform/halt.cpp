@@ -1,14 +1,14 @@
-#include "platform/halt.h"
+#include "common/platform/halt.h"
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/dos_error.h"
-#include "platform/dos_path.h"
-#include "platform/error_line.h"
-#include "platform/stop_signals.h"
+#include "common/platform/console.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/dos_path.h"
+#include "common/platform/error_line.h"
+#include "common/platform/stop_signals.h"
 
 namespace platform {
 namespace {

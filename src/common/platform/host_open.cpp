@@ -1,4 +1,4 @@
-#include "platform/host_open.h"
+#include "common/platform/host_open.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/dos_error.h"
-#include "platform/dos_path.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/dos_path.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/program.h"
+#include "common/platform/program.h"
 
 #include <unistd.h>
 
@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
-#include "platform/stop_signals.h"
+#include "common/platform/console.h"
+#include "common/platform/cp437.h"
+#include "common/platform/dos_file.h"
+#include "common/platform/dos_path.h"
+#include "common/platform/stop_signals.h"
 
 namespace platform {
 namespace {

@@ -7,9 +7,9 @@
 
 // The end of a program and standard error's lines, which every program
 // uses beside its arguments.
-#include "platform/dos_error.h"
-#include "platform/error_line.h"
-#include "platform/halt.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/error_line.h"
+#include "common/platform/halt.h"
 
 namespace platform {
 

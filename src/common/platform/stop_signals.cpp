@@ -1,4 +1,4 @@
-#include "platform/stop_signals.h"
+#include "common/platform/stop_signals.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "platform/dos_path.h"
+#include "common/platform/dos_path.h"
 
 namespace platform {
 namespace {

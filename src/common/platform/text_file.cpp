@@ -1,11 +1,11 @@
-#include "platform/text_file.h"
+#include "common/platform/text_file.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/dos_error.h"
-#include "platform/file_replace.h"
-#include "platform/halt.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/file_replace.h"
+#include "common/platform/halt.h"
 
 namespace platform {
 namespace {

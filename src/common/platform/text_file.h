@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_file.h"
+#include "common/platform/dos_file.h"
 
 namespace platform {
 

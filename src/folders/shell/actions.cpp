@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "common/frame.h"
 #include "folders/converters.h"
-#include "frame.h"
 
 namespace quillbox {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "frame.h"
-#include "platform/dos_file.h"
+#include "common/frame.h"
+#include "common/platform/dos_file.h"
 
 namespace quillbox {
 namespace {

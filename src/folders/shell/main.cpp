@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "common/platform/program.h"
+#include "common/platform/stop_signals.h"
+#include "common/program_summary.h"
 #include "folders/shell/quillbox.h"
-#include "platform/program.h"
-#include "platform/stop_signals.h"
-#include "program_summary.h"
 #include "textui/curses_backend.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "folders/shell/quillbox.h"
 
+#include "common/frame.h"
+#include "common/platform/console.h"
+#include "common/platform/dos_file.h"
+#include "common/platform/program.h"
+#include "common/sysconfig.h"
 #include "folders/shell/help_viewer.h"
 #include "folders/shell/menu_bar.h"
-#include "frame.h"
-#include "platform/console.h"
-#include "platform/dos_file.h"
-#include "platform/program.h"
-#include "sysconfig.h"
 
 namespace quillbox {
 namespace {

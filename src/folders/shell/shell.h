@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/version.h"
 #include "folders/converters.h"
 #include "textui/kit.h"
-#include "version.h"
 
 namespace quillbox {
 

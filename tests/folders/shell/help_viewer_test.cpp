@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "folders/shell/menu_bar.h"
-#include "shell_fixture.h"
+#include "folders/shell/shell_fixture.h"
 
 namespace shelltest {
 namespace {

@@ -1,10 +1,10 @@
 // The help compiler, and the help file the build makes from help/.
-#include "help_source.h"
+#include "helpc/help_source.h"
 
 #include <gtest/gtest.h>
 
-#include "folders/shell/help_viewer.h"
 #include "bytes/byte_writer.h"
+#include "folders/shell/help_viewer.h"
 
 namespace {
 

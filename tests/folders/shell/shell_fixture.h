@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "folders/shell/quillbox.h"
-#include "platform/console.h"
-#include "platform/program.h"
 #include "bytes/byte_writer.h"
+#include "common/platform/console.h"
+#include "common/platform/program.h"
+#include "folders/shell/quillbox.h"
 #include "support/temp_dir.h"
 #include "textui/keys.h"
 #include "textui/test_backend.h"

@@ -2,9 +2,9 @@
 // its pull-down lists, the information boxes, the end of a run.
 #include <gtest/gtest.h>
 
+#include "common/frame.h"
 #include "folders/shell/actions.h"
-#include "frame.h"
-#include "shell_fixture.h"
+#include "folders/shell/shell_fixture.h"
 
 namespace shelltest {
 namespace {
