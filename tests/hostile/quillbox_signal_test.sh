@@ -4,41 +4,14 @@
 # Folder.Cfg as it was, and the terminal back in its usual modes.
 #   quillbox_signal_test.sh QUILLBOX FIXTURE
 set -u
-abs() { case $1 in /*) echo "$1" ;; *) echo "$(pwd)/$1" ;; esac; }
+. "$(dirname "$0")/../support/tmux_window.sh"
 quillbox=$(abs "$1")
 fixture=$(abs "$2")
-
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: test skipped"
-  exit 77
-fi
+skip_without_tmux
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/quillbox-signal-XXXXXX") || exit 1
 : "${dir:?}"
-sock="${dir:?}/tmux.sock"
-tm() { tmux -u -S "$sock" "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1
-  rm -rf -- "${dir:?}"
-}
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  tm capture-pane -p -t qb 2>/dev/null
-  exit 1
-}
-
-# Waits up to 10 s for a command to succeed.
-wait_for() {
-  i=0
-  while ! "$@"; do
-    i=$((i + 1))
-    [ "$i" -ge 100 ] && return 1
-    sleep 0.1
-  done
-}
-screen_has() { tm capture-pane -p -t qb 2>/dev/null | grep -q -- "$1"; }
 has_flag() { tr ' ' '\n' < "$1" | grep -qx -- "$2"; }
 
 export LC_ALL=C.UTF-8

@@ -5,41 +5,14 @@
 # work file is gone.
 #   quillbox_terminal_test.sh QUILLBOX FIXTURE
 set -u
-abs() { case $1 in /*) echo "$1" ;; *) echo "$(pwd)/$1" ;; esac; }
+. "$(dirname "$0")/../../support/tmux_window.sh"
 quillbox=$(abs "$1")
 fixture=$(abs "$2")
-
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: test skipped"
-  exit 77
-fi
+skip_without_tmux
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/quillbox-terminal-XXXXXX") || exit 1
 : "${dir:?}"
-sock="$dir/tmux.sock"
-tm() { tmux -u -S "$sock" "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1
-  rm -rf -- "${dir:?}"
-}
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  tm capture-pane -p -t qb 2>/dev/null
-  exit 1
-}
-
-# Waits up to 10 s for a command to succeed.
-wait_for() {
-  i=0
-  while ! "$@"; do
-    i=$((i + 1))
-    [ "$i" -ge 100 ] && return 1
-    sleep 0.1
-  done
-}
-screen_has() { tm capture-pane -p -t qb 2>/dev/null | grep -q -- "$1"; }
 converted() { cmp -s "$dir/IM/Folder.Cfg" "$dir/expected/Folder.Cfg"; }
 ended() { [ -s "$dir/exit" ]; }
 
