@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "bytes/byte_writer.h"
 #include "common/platform/console.h"
 #include "common/platform/dos_error.h"
 #include "common/platform/dos_find.h"
+#include "common/platform/dos_path.h"
 #include "common/platform/dos_time.h"
 #include "support/run_until_halt.h"
 #include "support/temp_dir.h"
@@ -82,6 +85,22 @@ TEST(Frame, FileExistsOfAPlainNameAgreesWithTheSearch) {
     EXPECT_EQ(platform::FindFirst(path, platform::kAttrAnyFile, state, rec, platform::kFindNameOnly) == platform::kOk,
               c.exists);
   }
+}
+
+// A name another program made after the folder was listed is still the
+// exact name, which the search never goes past, even when it is a link
+// that dangles and a case variant that exists was listed.
+TEST(Frame, FileExistsTakesAnExactNameMadeSinceTheFolderWasListed) {
+  TempDir dir;
+  testsupport::WriteFile(dir / "MAILER.002", "x");
+  testsupport::WriteFile(dir / "MODEM.002", "x");
+  platform::ForgetListings();
+  ASSERT_TRUE(frame::FileExists(dir.str() + "/Mailer.002"));  // found by the search, which lists the folder
+  std::filesystem::create_symlink(dir / "Gone.Dat", dir / "Mailer.002");
+  testsupport::WriteFile(dir / "Modem.002", "x");
+  EXPECT_FALSE(frame::FileExists(dir.str() + "/Mailer.002"));
+  EXPECT_TRUE(frame::FileExists(dir.str() + "/Modem.002"));
+  EXPECT_TRUE(frame::FileExists(dir.str() + "/mailer.002"));
 }
 
 TEST(Frame, ReadSysConfigTextIsBoundedAndStopsAtZero) {

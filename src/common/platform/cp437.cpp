@@ -62,14 +62,18 @@ std::string_view Cp437Glyph(std::uint8_t code) { return GlyphTexts()[code]; }
 char32_t Cp437Char(std::uint8_t code) { return kGlyphs[code]; }
 
 std::string Cp437ToUtf8(std::string_view text) {
-  std::string out;
+  auto plain = [](char c) { return static_cast<std::uint8_t>(c) >= 0x20 && static_cast<std::uint8_t>(c) < 0x7F; };
+  // Printable ASCII is its own UTF-8: a name made of it is copied whole.
+  std::size_t same = 0;
+  while (same < text.size() && plain(text[same])) ++same;
+  std::string out(text.substr(0, same));
+  if (same == text.size()) return out;
   out.reserve(text.size());
-  for (char c : text) {
-    auto code = static_cast<std::uint8_t>(c);
-    if (code >= 0x20 && code < 0x7F)
+  for (char c : text.substr(same)) {
+    if (plain(c))
       out += c;
     else
-      out += GlyphTexts()[code];
+      out += GlyphTexts()[static_cast<std::uint8_t>(c)];
   }
   return out;
 }

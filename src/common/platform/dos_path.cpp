@@ -30,9 +30,10 @@ bool EqualFolded(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string Join(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  return dir.back() == '/' ? dir + name : dir + "/" + name;
+// Adds a component to a host path in place, with a "/" between.
+void AppendComponent(std::string& path, std::string_view name) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
 }
 
 bool Exists(const std::string& path) {
@@ -47,17 +48,19 @@ struct Listing {
   std::vector<std::string> names;
 };
 
-std::map<std::string, Listing>& Listings() {
-  static std::map<std::string, Listing> listings;
+// Looked up by a view of the path being built, so a lookup makes no text.
+std::map<std::string, Listing, std::less<>>& Listings() {
+  static std::map<std::string, Listing, std::less<>> listings;
   return listings;
 }
 
-const Listing& ListingOf(const std::string& dir) {
+const Listing& ListingOf(std::string_view dir) {
   auto& listings = Listings();
   auto found = listings.find(dir);
   if (found != listings.end()) return found->second;
+  std::string key(dir);
   Listing listing;
-  if (DIR* d = opendir(dir.empty() ? "." : dir.c_str())) {
+  if (DIR* d = opendir(key.empty() ? "." : key.c_str())) {
     listing.read = true;
     while (struct dirent* e = readdir(d)) {
       std::string_view entry(e->d_name);
@@ -66,24 +69,32 @@ const Listing& ListingOf(const std::string& dir) {
     closedir(d);
   }
   std::sort(listing.names.begin(), listing.names.end());
-  return listings.emplace(dir, std::move(listing)).first->second;
+  return listings.emplace(std::move(key), std::move(listing)).first->second;
 }
 
-// Whether `dir` holds `name` exactly: its listing says so at no cost; a
-// name the listing lacks is looked for on the disk, since another program
-// may have made it since the folder was read.
-bool HoldsExactly(const std::string& dir, const std::string& name) {
-  const Listing& listing = ListingOf(dir);
+// Whether a folder holds `name` exactly (`joined` is the two joined): its
+// listing says so at no cost; a name the listing lacks is looked for on
+// the disk, since another program may have made it since the folder was
+// read, unless the caller has just seen that `joined` is no entry.
+bool HoldsExactly(const Listing& listing, const std::string& name, const std::string& joined, bool seenAbsent) {
   if (listing.read && std::binary_search(listing.names.begin(), listing.names.end(), name)) return true;
-  return Exists(Join(dir, name));
+  return !seenAbsent && Exists(joined);
 }
 
-// The entry of `dir` equal to `name` without regard to case, first in
-// byte order; empty when there is none.
-std::string FoldedMatch(const std::string& dir, const std::string& name) {
-  for (const std::string& entry : ListingOf(dir).names)
-    if (EqualFolded(entry, name)) return entry;
-  return {};
+// The entry of a folder equal to `name` without regard to case, first in
+// byte order; null when there is none.
+const std::string* FoldedMatch(const Listing& listing, const std::string& name) {
+  for (const std::string& entry : listing.names)
+    if (EqualFolded(entry, name)) return &entry;
+  return nullptr;
+}
+
+// The length of the host path as spelt, which the searched one has too:
+// a case-blind match is as long as the name.
+std::size_t SpeltSize(const SplitPath& split) {
+  std::size_t size = split.base.size() + 1;
+  for (const std::string& comp : split.components) size += comp.size() + 1;
+  return size;
 }
 
 std::set<char>& HintedDrives() {
@@ -91,16 +102,15 @@ std::set<char>& HintedDrives() {
   return drives;
 }
 
-// A DOS path split into the host folder it starts from and its components
-// (UTF-8). False when its drive is not mapped (one hint per drive).
-struct SplitPath {
-  std::string base;
-  bool absolute = false;
-  bool trailing = false;
-  std::vector<std::string> components;
-};
+std::string Finish(std::string path, const SplitPath& split) {
+  if (path.empty()) path = std::string(split.absolute ? "/" : ".");
+  if (split.trailing && path.back() != '/') path += '/';
+  return path;
+}
 
-bool Split(std::string_view dosPath, SplitPath& out) {
+}  // namespace
+
+bool SplitDosPath(std::string_view dosPath, SplitPath& out) {
   std::string_view rest = dosPath;
   if (rest.size() >= 2 && rest[1] == ':' &&
       ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
@@ -121,6 +131,7 @@ bool Split(std::string_view dosPath, SplitPath& out) {
     out.absolute = true;
   }
   out.trailing = !rest.empty() && IsSeparator(rest.back());
+  out.components.reserve(static_cast<std::size_t>(std::count_if(rest.begin(), rest.end(), IsSeparator)) + 1);
   std::size_t i = 0;
   while (i < rest.size()) {
     while (i < rest.size() && IsSeparator(rest[i])) ++i;
@@ -133,57 +144,50 @@ bool Split(std::string_view dosPath, SplitPath& out) {
   return true;
 }
 
-std::string Finish(std::string path, const SplitPath& split) {
-  if (path.empty()) path = std::string(split.absolute ? "/" : ".");
-  if (split.trailing && path.back() != '/') path += '/';
-  return path;
-}
-
-std::string Spelt(const SplitPath& split) {
-  std::string path = split.base;
-  for (const std::string& comp : split.components) path = Join(path, comp);
+std::string SpeltPath(const SplitPath& split) {
+  std::string path;
+  path.reserve(SpeltSize(split));
+  path = split.base;
+  for (const std::string& comp : split.components) AppendComponent(path, comp);
   return Finish(std::move(path), split);
 }
 
-std::string Searched(const SplitPath& split) {
-  std::string path = split.base;
+std::string SearchedPath(const SplitPath& split, bool speltAbsent) {
+  std::string path;
+  path.reserve(SpeltSize(split));
+  path = split.base;
   bool missing = false;  // once a folder is missing, nothing below it exists
-  for (const std::string& comp : split.components) {
-    std::string candidate = Join(path, comp);
-    if (!missing && comp != "." && comp != ".." && !HoldsExactly(path, comp)) {
-      std::string match = FoldedMatch(path, comp);
-      if (!match.empty())
-        candidate = Join(path, match);
-      else
-        missing = true;
+  bool asSpelt = true;   // every step so far took the component as spelt
+  for (std::size_t k = 0; k < split.components.size(); ++k) {
+    const std::string& comp = split.components[k];
+    const std::size_t dirSize = path.size();
+    AppendComponent(path, comp);
+    if (missing || comp == "." || comp == "..") continue;
+    // At the last step of a path still as spelt, `path` is the spelling
+    // (a trailing "/" would make the two differ).
+    const bool seenAbsent = speltAbsent && !split.trailing && asSpelt && k + 1 == split.components.size();
+    const Listing& listing = ListingOf(std::string_view(path).substr(0, dirSize));
+    if (HoldsExactly(listing, comp, path, seenAbsent)) continue;
+    const std::string* match = FoldedMatch(listing, comp);
+    if (match != nullptr) {
+      path.resize(dirSize);
+      AppendComponent(path, *match);
+      asSpelt = false;
+    } else {
+      missing = true;
     }
-    path = std::move(candidate);
   }
   return Finish(std::move(path), split);
 }
 
-}  // namespace
-
-std::optional<std::string> SpeltHostPath(std::string_view dosPath) {
-  SplitPath split;
-  if (!Split(dosPath, split)) return std::nullopt;
-  return Spelt(split);
-}
-
-std::optional<std::string> SearchedHostPath(std::string_view dosPath) {
-  SplitPath split;
-  if (!Split(dosPath, split)) return std::nullopt;
-  return Searched(split);
-}
-
 std::optional<std::string> HostPath(std::string_view dosPath) {
   SplitPath split;
-  if (!Split(dosPath, split)) return std::nullopt;
+  if (!SplitDosPath(dosPath, split)) return std::nullopt;
   // A path that exists as spelt is what the search would find too, since
   // an exact name wins at every step: one lstat instead of one per step.
-  std::string spelt = Spelt(split);
+  std::string spelt = SpeltPath(split);
   if (Exists(spelt)) return spelt;
-  return Searched(split);
+  return SearchedPath(split, /*speltAbsent=*/true);
 }
 
 void ForgetListings() { Listings().clear(); }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -17,12 +18,25 @@ namespace platform {
 // folders searched, each read once per run.
 std::optional<std::string> HostPath(std::string_view dosPath);
 
+// A DOS path split into the host folder it starts from and its components
+// (UTF-8), once for a caller that tries the spelling first and searches
+// only when that fails. False when its drive is not mapped (the hint as
+// above).
+struct SplitPath {
+  std::string base;
+  bool absolute = false;
+  bool trailing = false;  // ends with a separator
+  std::vector<std::string> components;
+};
+bool SplitDosPath(std::string_view dosPath, SplitPath& out);
+
 // The host path as spelt: the drive mapped and separators folded, with no
 // look at the disk.
-std::optional<std::string> SpeltHostPath(std::string_view dosPath);
+std::string SpeltPath(const SplitPath& split);
 // The host path found step by step (the case-blind search), without first
-// trying the spelling.
-std::optional<std::string> SearchedHostPath(std::string_view dosPath);
+// trying the spelling. `speltAbsent`: the caller has just seen (lstat) that
+// the spelling is no entry, so that look is not made again.
+std::string SearchedPath(const SplitPath& split, bool speltAbsent);
 
 // Drops the folder listings kept by the search: at the start of a run or a
 // watch step, and whenever the program itself creates, renames or removes

@@ -17,11 +17,6 @@ constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 bool IsRegular(int fd, struct stat& st) { return fstat(fd, &st) == 0 && S_ISREG(st.st_mode); }
 
-std::string LastComponent(const std::string& host) {
-  std::size_t slash = host.find_last_of('/');
-  return slash == std::string::npos ? host : host.substr(slash + 1);
-}
-
 }  // namespace
 
 std::string ParentFolder(const std::string& host) {
@@ -95,14 +90,15 @@ int OpenRegularHost(const std::string& host, int access, HostFile& out) {
 }
 
 int OpenByName(std::string_view dosName, int access, HostFile& out) {
-  auto spelt = SpeltHostPath(dosName);
-  if (!spelt) return kFileNotFound;
-  std::string host = *spelt;
+  SplitPath split;
+  if (!SplitDosPath(dosName, split)) return kFileNotFound;
+  std::string host = SpeltPath(split);
   int err = OpenRegularHost(host, access, out);
   if (err == ENOENT || err == ENOTDIR) {
-    auto searched = SearchedHostPath(dosName);
-    if (searched && *searched != host) {
-      host = *searched;
+    // Not known absent: the open follows a link, which may dangle.
+    std::string searched = SearchedPath(split, /*speltAbsent=*/false);
+    if (searched != host) {
+      host = std::move(searched);
       err = OpenRegularHost(host, access, out);
     }
   }
@@ -124,14 +120,17 @@ int CreateNew(std::string_view dosName, HostFile& out) {
 bool EntryExists(std::string_view dosName) {
   // A folder text ("C:", "C:\\IM\\") names no entry, as no find matches it.
   if (dosName.empty() || dosName.back() == '\\' || dosName.back() == '/' || dosName.back() == ':') return false;
-  auto spelt = SpeltHostPath(dosName);
-  if (!spelt) return false;
-  std::string last = LastComponent(*spelt);
-  if (last.empty() || last == "." || last == "..") return false;
+  SplitPath split;
+  if (!SplitDosPath(dosName, split)) return false;
+  if (split.components.empty() || split.components.back() == "." || split.components.back() == "..") return false;
+  const std::string spelt = SpeltPath(split);
   struct stat st {};
-  if (stat(spelt->c_str(), &st) == 0) return true;
-  auto searched = SearchedHostPath(dosName);
-  return searched && *searched != *spelt && stat(searched->c_str(), &st) == 0;
+  // lstat first: when it fails, the search need not look at the spelling
+  // again. An entry that is no link is what stat would find; for a link
+  // the answer is its target's, and an exact name is never searched past.
+  if (lstat(spelt.c_str(), &st) == 0) return !S_ISLNK(st.st_mode) || stat(spelt.c_str(), &st) == 0;
+  const std::string searched = SearchedPath(split, /*speltAbsent=*/true);
+  return searched != spelt && stat(searched.c_str(), &st) == 0;
 }
 
 }  // namespace platform
