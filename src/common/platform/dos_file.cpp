@@ -22,6 +22,7 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kBufferSize = 128 * 1024;
+constexpr std::size_t kSmallestFill = 4 * 1024;
 constexpr int kLockWaitMs = 10'000;
 std::uint8_t g_fileMode = kModeReadWrite;
 
@@ -217,6 +218,16 @@ std::uint64_t FileSize(DosFile& f) {
 
 namespace {
 
+// How much one fill of the buffer asks for: 128 KiB, or what the open saw
+// of the file from here on when that is less, so a small file is read
+// without a large buffer. Bytes the file gained since come with the next
+// fill, as the read goes on until the host says the file ends.
+std::size_t FillSize(const DosFile& f) {
+  if (!f.statKnown) return kBufferSize;
+  const std::uint64_t left = f.knownSize > f.pos ? f.knownSize - f.pos : 0;
+  return static_cast<std::size_t>(std::clamp<std::uint64_t>(left, kSmallestFill, kBufferSize));
+}
+
 // Fills `out` from the buffer and the file; a host read error is returned.
 int ReadInto(DosFile& f, std::span<std::uint8_t> out, std::size_t& done) {
   done = 0;
@@ -229,7 +240,7 @@ int ReadInto(DosFile& f, std::span<std::uint8_t> out, std::size_t& done) {
       f.pos += n;
       continue;
     }
-    if (f.buffer.size() < kBufferSize) f.buffer.resize(kBufferSize);
+    if (std::size_t fill = FillSize(f); f.buffer.size() < fill) f.buffer.resize(fill);
     ssize_t n;
     do {
       n = ::pread(f.fd, f.buffer.data(), f.buffer.size(), static_cast<off_t>(f.pos));
