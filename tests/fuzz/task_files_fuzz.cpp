@@ -11,7 +11,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzsupport::Setup();
   // Task 1's files stand for all ten: the export reads each the same way.
-  static const bool pruned = (fuzzsupport::KeepOnly("IM/SYSTEM", {"Mailer.001", "Modem.001"}), true);
+  // The folders on the way keep only what the export reads and writes, as
+  // each run lists them to look for the nine missing tasks' files.
+  static const bool pruned = (fuzzsupport::KeepOnly("", {"IM"}),
+                              fuzzsupport::KeepOnly("IM", {"FD.Sys", "IntrMail.TCF", "SYSTEM"}),
+                              fuzzsupport::KeepOnly("IM/SYSTEM", {"Mailer.001", "Modem.001"}), true);
   (void)pruned;
   if (size < 1) return 0;
   const bool modem = (data[0] & 1) != 0;
