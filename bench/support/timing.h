@@ -13,10 +13,9 @@
 
 namespace bench {
 
-// Runs argv with standard output sent to `outPath`; returns seconds taken.
-inline double RunOnce(const std::vector<std::string>& argv, const std::string& outPath = "/dev/null",
-                      const std::string& cwd = "") {
-  auto start = std::chrono::steady_clock::now();
+// Runs argv with standard output sent to `outPath`, from `cwd` when one is
+// given; returns its wait status.
+inline int RunProcess(const std::vector<std::string>& argv, const std::string& outPath, const std::string& cwd) {
   pid_t pid = fork();
   if (pid == 0) {
     int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -33,27 +32,21 @@ inline double RunOnce(const std::vector<std::string>& argv, const std::string& o
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  return status;
+}
+
+// Runs argv once; returns seconds taken.
+inline double RunOnce(const std::vector<std::string>& argv, const std::string& outPath = "/dev/null",
+                      const std::string& cwd = "") {
+  auto start = std::chrono::steady_clock::now();
+  RunProcess(argv, outPath, cwd);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Runs argv once and returns its exit code (-1 when it did not exit), so a
 // benchmark can see that a run worked before timing it.
 inline int ExitCode(const std::vector<std::string>& argv, const std::string& outPath = "/dev/null") {
-  pid_t pid = fork();
-  if (pid == 0) {
-    int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0) {
-      dup2(fd, 1);
-      close(fd);
-    }
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  int status = RunProcess(argv, outPath, "");
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

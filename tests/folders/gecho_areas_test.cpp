@@ -137,20 +137,24 @@ TEST_F(GEchoConversion, EverySpecialFolderWithABoard) {
                              .Str());
 }
 
+// What a Setup.GE without any special board gives: no duplicates folder;
+// the recovered and bad-echo folders keep the bad mail directory but lose
+// the replaced bit, as do the netmail folders.
+Bytes SpecialFoldersWithoutBoards(const Bytes& s) {
+  return Join({Folder("Recovered Messages", 0, 0x88000006, 0, SetupField(s, 3863)),
+               Folder("Bad Echo Messages", 0, 0x88000006, 0, SetupField(s, 3863)),
+               Folder("Received Netmail Messages", 0, 0x80000006, 0, SetupField(s, 3701)),
+               Folder("Sent Netmail Messages", 0, 0x80000006, 0, SetupField(s, 3754)),
+               Folder("Personal Messages", 0, 0x80000006, 0, SetupField(s, 4739))});
+}
+
 TEST_F(GEchoConversion, SpecialFoldersWithoutABoard) {
-  // No duplicates folder; the recovered and bad-echo folders keep the bad
-  // mail directory but lose the replaced bit, as do the netmail folders.
   Bytes s = SetupGe({0, 0, 0, 0, 0, 0});
   Put("GE/Setup.GE", s);
   Put("GE/AreaFile.GE", Header(6, 128));
   Put("GE/AreaFile.GEX", Bytes());
   Convert(folders::ConvertGEcho, setup, status);
-  EXPECT_EQ(FolderCfg(), Join({Folder("Recovered Messages", 0, 0x88000006, 0, SetupField(s, 3863)),
-                               Folder("Bad Echo Messages", 0, 0x88000006, 0, SetupField(s, 3863)),
-                               Folder("Received Netmail Messages", 0, 0x80000006, 0, SetupField(s, 3701)),
-                               Folder("Sent Netmail Messages", 0, 0x80000006, 0, SetupField(s, 3754)),
-                               Folder("Personal Messages", 0, 0x80000006, 0, SetupField(s, 4739))})
-                             .Str());
+  EXPECT_EQ(FolderCfg(), SpecialFoldersWithoutBoards(s).Str());
 }
 
 // Setup.GE's version bytes (major at 3860, minor at 3861) decide where the
@@ -213,12 +217,7 @@ TEST_F(GEchoConversion, EmptyBoardWordsOfANewSetupGe) {
     Put("GE/AreaFile.GE", Header(6, 128));
     Put("GE/AreaFile.GEX", Bytes());
     Convert(folders::ConvertGEcho, setup, status);
-    EXPECT_EQ(FolderCfg(), Join({Folder("Recovered Messages", 0, 0x88000006, 0, SetupField(s, 3863)),
-                                 Folder("Bad Echo Messages", 0, 0x88000006, 0, SetupField(s, 3863)),
-                                 Folder("Received Netmail Messages", 0, 0x80000006, 0, SetupField(s, 3701)),
-                                 Folder("Sent Netmail Messages", 0, 0x80000006, 0, SetupField(s, 3754)),
-                                 Folder("Personal Messages", 0, 0x80000006, 0, SetupField(s, 4739))})
-                               .Str())
+    EXPECT_EQ(FolderCfg(), SpecialFoldersWithoutBoards(s).Str())
         << int(minor);
   }
 }
