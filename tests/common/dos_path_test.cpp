@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
 #include "bytes/byte_writer.h"
 #include "common/platform/dos_file.h"
+#include "common/platform/file_replace.h"
 #include "common/platform/program.h"
 #include "support/temp_dir.h"
 
@@ -76,10 +81,65 @@ TEST(DosPath, CreatingACaseVariantReplacesTheFile) {
   platform::Close(f);
   EXPECT_EQ(testsupport::ReadFile(dir / "FOLDER.CFG"), "new");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
-  // A name without a variant is created as the program spells it.
+  // A name without a variant is created as DOS stores it.
   ASSERT_EQ(platform::Rewrite(f, dir.str() + "/IntrMail.TCF", 1), 0);
   platform::Close(f);
-  EXPECT_TRUE(std::filesystem::exists(dir / "IntrMail.TCF"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "INTRMAIL.TCF"));
+}
+
+// Every way a file is created spells it alike: a name no entry has under
+// any spelling in upper case, an existing spelling kept, the exact one
+// first; the folders on the way as they are on disk.
+TEST(DosPath, ANewFileTakesTheSpellingDosGivesIt) {
+  struct Case {
+    const char* what;
+    bool present;                     // the name is there under some spelling
+    std::vector<std::string> before;  // files below the drive, "old" in each
+    const char* dosName;
+    const char* written;              // the entry that holds "new" after
+    std::vector<std::string> after;   // every file below IM afterwards
+  };
+  const Case cases[] = {
+      {"new file", false, {}, "C:\\IM\\Folder.Cfg", "IM/FOLDER.CFG", {"IM/FOLDER.CFG"}},
+      {"present in another case", true, {"IM/folder.cfg"}, "C:\\IM\\Folder.Cfg", "IM/folder.cfg", {"IM/folder.cfg"}},
+      {"present in two cases", true, {"IM/FOLDER.CFG", "IM/Folder.Cfg"}, "C:\\IM\\Folder.Cfg", "IM/Folder.Cfg",
+       {"IM/FOLDER.CFG", "IM/Folder.Cfg"}},
+      {"new file in a folder spelt otherwise", false, {"Im/x"}, "C:\\IM\\Folder.Cfg", "Im/FOLDER.CFG", {"Im/FOLDER.CFG", "Im/x"}},
+      {"new name with a lower-case extension only", false, {}, "C:\\IM\\MODEM.log", "IM/MODEM.LOG", {"IM/MODEM.LOG"}},
+  };
+  enum Way { kRewrite, kBeside, kCreateNew };
+  for (Way way : {kRewrite, kBeside, kCreateNew}) {
+    for (const Case& c : cases) {
+      if (way == kCreateNew && c.present) continue;  // it never goes over an existing entry
+      SCOPED_TRACE(std::string(c.what) + ", way " + std::to_string(way));
+      TempDir root;
+      ScopedEnv drive("DOSDRIVE_C", root.str());
+      std::filesystem::create_directories(root / (std::string(c.written).substr(0, 2)));
+      for (const std::string& name : c.before) testsupport::WriteFile(root / name, "old");
+      platform::ForgetListings();
+      platform::DosFile f;
+      const std::span<const std::uint8_t> text(reinterpret_cast<const std::uint8_t*>("new"), 3);
+      if (way == kRewrite) {
+        ASSERT_EQ(platform::Rewrite(f, c.dosName, 1), 0);
+        platform::WriteBytes(f, text);
+        platform::Close(f);
+      } else if (way == kBeside) {
+        ASSERT_EQ(platform::RewriteBeside(f, c.dosName, 1), 0);
+        platform::WriteBytes(f, text);
+        ASSERT_EQ(platform::CommitFile(f), 0);
+      } else {
+        ASSERT_EQ(platform::CreateNewFile(f, c.dosName, 1), 0);
+        platform::WriteBytes(f, text);
+        platform::Close(f);
+      }
+      std::vector<std::string> after;
+      for (const auto& e : std::filesystem::recursive_directory_iterator(root.path))
+        if (e.is_regular_file()) after.push_back(std::filesystem::relative(e.path(), root.path).string());
+      std::sort(after.begin(), after.end());
+      EXPECT_EQ(after, c.after);
+      EXPECT_EQ(testsupport::ReadFile(root / c.written), "new");
+    }
+  }
 }
 
 // The case-blind search reads each folder once per run: the program's own
@@ -96,9 +156,9 @@ TEST(DosPath, FolderListingsLastARunAndFollowTheProgramsOwnChanges) {
   platform::DosFile f;
   ASSERT_EQ(platform::Rewrite(f, "C:\\IM\\SYSTEM\\LastCall.IM", 1), 0);
   platform::Close(f);
-  EXPECT_EQ(*platform::HostPath("C:\\IM\\SYSTEM\\LASTCALL.IM"), sys + "LastCall.IM");
+  EXPECT_EQ(*platform::HostPath("C:\\IM\\SYSTEM\\lastcall.im"), sys + "LASTCALL.IM");
   ASSERT_EQ(platform::Erase("C:\\IM\\SYSTEM\\lastcall.im"), 0);
-  EXPECT_EQ(*platform::HostPath("C:\\IM\\SYSTEM\\LASTCALL.IM"), sys + "LASTCALL.IM");
+  EXPECT_EQ(*platform::HostPath("C:\\IM\\SYSTEM\\lastcall.im"), sys + "lastcall.im");
   testsupport::WriteFile(root / "Im/System/MAILER.001", "x");  // by another program
   platform::RunStep([&] { EXPECT_EQ(*platform::HostPath("C:\\IM\\SYSTEM\\Mailer.001"), sys + "MAILER.001"); });
 }

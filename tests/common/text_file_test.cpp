@@ -125,7 +125,7 @@ TEST(TextFile, WrittenLinesEndInCrLfAndBytesStayAsGiven) {
   platform::WriteLine(t, "K\x94ln");
   platform::WriteText(t, "no end");
   platform::CloseText(t);
-  EXPECT_EQ(testsupport::ReadFile(dir / "out.txt"), "K\x94ln\r\nno end");
+  EXPECT_EQ(testsupport::ReadFile(dir / "OUT.TXT"), "K\x94ln\r\nno end");
 }
 
 TEST(TextFile, BesideIsCommittedWhole) {

@@ -57,7 +57,9 @@ struct ExportSystem {
 
   std::filesystem::path Im(const std::string& name) const { return root / ("IM/" + name); }
   std::filesystem::path Sys(const std::string& name) const { return root / ("IM/SYSTEM/" + name); }
-  std::filesystem::path Export() const { return Im("IntrMail.TCF"); }
+  // The export as DOS spells a new file; one put there first under that
+  // name is replaced under it.
+  std::filesystem::path Export() const { return Im("INTRMAIL.TCF"); }
   std::string ExportText() const { return ReadFile(Export()); }
 
   int Run() {

@@ -41,7 +41,7 @@ struct RunFault {
 
 const RunFault kRunFaults[] = {
     {"InterMail folder nobody may write", [](ExportSystem&) {}, "", 5},
-    {"previous export nobody may write", [](ExportSystem&) {}, "IntrMail.TCF", 5},
+    {"previous export nobody may write", [](ExportSystem&) {}, "INTRMAIL.TCF", 5},
     {"Mailer.nnn the disk cannot read", [](ExportSystem& s) { MakeUnreadable(s.Sys("Mailer.002")); }, nullptr, 100},
     {"Modem.nnn the disk cannot read", [](ExportSystem& s) { MakeUnreadable(s.Sys("Modem.003")); }, nullptr, 100},
 };
@@ -64,7 +64,7 @@ TEST(ScrivaneFaults, AFailedRunKeepsThePreviousExportAndLeavesNoNewFile) {
     EXPECT_EQ(code, c.code) << c.what << ": " << s.errors;
     EXPECT_TRUE(s.errors.starts_with("Runtime error " + std::to_string(c.code))) << c.what << ": " << s.errors;
     EXPECT_EQ(s.ExportText(), kPreviousExport) << c.what;
-    EXPECT_EQ(s.ImNames(), (Names{"FD.Sys", "IntrMail.TCF", "SYSTEM"})) << c.what;
+    EXPECT_EQ(s.ImNames(), (Names{"FD.Sys", "INTRMAIL.TCF", "SYSTEM"})) << c.what;
   }
 }
 
@@ -89,7 +89,7 @@ TEST(ScrivaneFaults, AModemFileThatGoesBadAfterTheMailerFileWasReadDropsTheExpor
   EXPECT_EQ(e.code, 100) << e.errors;
   EXPECT_NE(e.errors.find("Modem.001"), std::string::npos) << e.errors;
   EXPECT_EQ(s.ExportText(), kPreviousExport);
-  EXPECT_EQ(s.ImNames(), (Names{"IntrMail.TCF", "SYSTEM"}));
+  EXPECT_EQ(s.ImNames(), (Names{"INTRMAIL.TCF", "SYSTEM"}));
 }
 
 }  // namespace

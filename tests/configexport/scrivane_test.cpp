@@ -27,8 +27,8 @@ const std::string kCrLf = "\r\n";
 const std::string kPrinterTypeLine = "Printer Type...............: ";
 const std::string kPreviousExport = "the previous export\r\n";
 using Names = std::vector<std::string>;
-const Names kExportFiles = {"FD.Sys", "IntrMail.TCF"};
-const Names kSystemFiles = {"FD.Sys", "IntrMail.TCF", "SYSTEM"};
+const Names kExportFiles = {"FD.Sys", "INTRMAIL.TCF"};
+const Names kSystemFiles = {"FD.Sys", "INTRMAIL.TCF", "SYSTEM"};
 
 // The title lines of the per-task sections, in the order written.
 std::vector<std::string> TaskTitles(const std::string& text) {
@@ -194,10 +194,10 @@ TEST(Scrivane, ASecondRunReplacesTheFirstExport) {
 TEST(Scrivane, AnExportWrittenInAnotherCaseIsReplacedUnderItsOwnName) {
   ExportSystem s;
   WriteFile(s.Im("FD.Sys"), BareFdSys());
-  WriteFile(s.Im("INTRMAIL.TCF"), kPreviousExport);
+  WriteFile(s.Im("IntrMail.TCF"), kPreviousExport);
   ASSERT_EQ(s.Run(), 0);
-  EXPECT_TRUE(ReadFile(s.Im("INTRMAIL.TCF")).ends_with(kPrinterTypeLine + kCrLf));
-  EXPECT_EQ(s.ImNames(), (Names{"FD.Sys", "INTRMAIL.TCF"}));
+  EXPECT_TRUE(ReadFile(s.Im("IntrMail.TCF")).ends_with(kPrinterTypeLine + kCrLf));
+  EXPECT_EQ(s.ImNames(), (Names{"FD.Sys", "IntrMail.TCF"}));
 }
 
 TEST(Scrivane, WithoutImTheCurrentDirectoryIsUsed) {
@@ -206,7 +206,7 @@ TEST(Scrivane, WithoutImTheCurrentDirectoryIsUsed) {
   WriteFile(s.root / "FD.Sys", BareFdSys());
   s.root.Enter();
   ASSERT_EQ(s.Run(), 0);
-  EXPECT_TRUE(ReadFile(s.root / "IntrMail.TCF").ends_with(kPrinterTypeLine + kCrLf));
+  EXPECT_TRUE(ReadFile(s.root / "INTRMAIL.TCF").ends_with(kPrinterTypeLine + kCrLf));
 }
 
 TEST(Scrivane, AMissingFdSysIsReportedAndNoExportWritten) {
@@ -282,7 +282,7 @@ TEST(Scrivane, AShortFdSysCreatesNoExport) {
 TEST(Scrivane, AnExportThatCannotTakeItsPlaceLeavesNoNewFile) {
   ExportSystem s;
   WriteFile(s.Im("FD.Sys"), BareFdSys());
-  std::filesystem::create_directories(s.Export());  // a folder where IntrMail.TCF belongs
+  std::filesystem::create_directories(s.Export());  // a folder where the export belongs
   EXPECT_EQ(s.Run(), 5);
   EXPECT_TRUE(std::filesystem::is_directory(s.Export()));
   EXPECT_EQ(s.ImNames(), kExportFiles);

@@ -72,9 +72,11 @@ class ConversionTest : public ::testing::Test {
   void Put(const std::string& rel, const Bytes& b) { testsupport::WriteFile(dir / rel, b); }
   std::string Get(const std::string& rel) { return testsupport::ReadFile(dir / rel); }
   bool Exists(const std::string& rel) { return std::filesystem::exists(dir / rel); }
-  std::string FolderCfg() { return Get("IM/Folder.Cfg"); }
-  std::string WorkFile() { return Get("work/Quillbox.Dat"); }
-  bool WorkFileExists() { return Exists("work/Quillbox.Dat"); }
+  // A Folder.Cfg put there keeps its spelling; one the conversion creates
+  // is spelt as DOS stores it, as is the work file, always made anew.
+  std::string FolderCfg() { return Get(Exists("IM/Folder.Cfg") ? "IM/Folder.Cfg" : "IM/FOLDER.CFG"); }
+  std::string WorkFile() { return Get("work/QUILLBOX.DAT"); }
+  bool WorkFileExists() { return Exists("work/QUILLBOX.DAT") || Exists("work/Quillbox.Dat"); }
 
   // The names in C:\IM, to see that no new file was left beside Folder.Cfg.
   std::vector<std::string> ImFiles() {

@@ -177,7 +177,7 @@ TEST_F(FolderFaults, AStartUpThatCannotSaveALaterBlockStops) {
 // preserved folders.
 TEST_F(FolderFaults, AWorkFileNobodyMayWriteStillGivesThePreservedFoldersBack) {
   folders::SavePreservedFolders(setup);
-  Frozen frozen(dir / "work/Quillbox.Dat");
+  Frozen frozen(dir / "work/QUILLBOX.DAT");
   if (!frozen.held) GTEST_SKIP() << Frozen::NotHeld();
   Convert(folders::ConvertRemoteAccess, setup, status);
   frozen.Thaw();
@@ -187,8 +187,8 @@ TEST_F(FolderFaults, AWorkFileNobodyMayWriteStillGivesThePreservedFoldersBack) {
 
 TEST_F(FolderFaults, AWorkFileReplacedByAFolderLeavesFolderCfgAsItWas) {
   folders::SavePreservedFolders(setup);
-  std::filesystem::remove(dir / "work/Quillbox.Dat");
-  std::filesystem::create_directory(dir / "work/Quillbox.Dat");
+  std::filesystem::remove(dir / "work/QUILLBOX.DAT");
+  std::filesystem::create_directory(dir / "work/QUILLBOX.DAT");
   Convert(folders::ConvertRemoteAccess, setup, status);
   EXPECT_EQ(status.lines, (std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!",
                                                     "failure: Error reading Quillbox.Dat."}));
@@ -202,9 +202,9 @@ TEST_F(FolderFaults, AWorkFileRemovedOrCutShortSinceStartUpLeavesFolderCfgAsItWa
   for (bool remove : {true, false}) {
     folders::SavePreservedFolders(setup);
     if (remove)
-      std::filesystem::remove(dir / "work/Quillbox.Dat");
+      std::filesystem::remove(dir / "work/QUILLBOX.DAT");
     else
-      std::filesystem::resize_file(dir / "work/Quillbox.Dat", 122);
+      std::filesystem::resize_file(dir / "work/QUILLBOX.DAT", 122);
     status.lines.clear();
     Convert(folders::ConvertRemoteAccess, setup, status);
     EXPECT_EQ(status.lines, (std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!",

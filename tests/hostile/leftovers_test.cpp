@@ -32,12 +32,13 @@ std::vector<std::string> Names(const std::filesystem::path& dir) {
 struct Target {
   const char* folder;
   const char* name;
+  const char* newName;
   std::function<int()> run;
 };
 
 const Target kTargets[] = {
-    {"IM/SYSTEM", "Folder.Cfg", [] { return hostile::Convert(folders::ConvertRemoteAccess); }},
-    {"IM", "IntrMail.TCF", [] { return hostile::ScrivaneAt(hostile::kRunTime); }},
+    {"IM/SYSTEM", "Folder.Cfg", "FOLDER.CFG", [] { return hostile::Convert(folders::ConvertRemoteAccess); }},
+    {"IM", "IntrMail.TCF", "INTRMAIL.TCF", [] { return hostile::ScrivaneAt(hostile::kRunTime); }},
 };
 
 TEST(Leftovers, ARunRemovesThoseOfGoneProcessesOnly) {
@@ -57,7 +58,7 @@ TEST(Leftovers, ARunRemovesThoseOfGoneProcessesOnly) {
     std::vector<std::string> expected = Names(s.Path(t.folder));
     expected.erase(std::find(expected.begin(), expected.end(), dot + gone + "-a1b2c3"));
     if (!std::filesystem::exists(s.Path(std::string(t.folder) + "/" + t.name))) {
-      expected.push_back(t.name);
+      expected.push_back(t.newName);  // spelt as DOS stores a new name
       std::sort(expected.begin(), expected.end());
     }
     hostile::Outcome o = s.Run(t.run);

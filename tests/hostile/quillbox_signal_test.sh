@@ -35,7 +35,7 @@ stty -a > "$sys/stty"
 RUN
   tm -f "${dir:?}/tmux.conf" new-session -d -s qb -x 80 -y 25 "sh '$sys/run.sh'; sleep 30" || fail "tmux could not start"
   wait_for screen_has "Convert BBS Configuration Files" || fail "$1: the main screen did not appear"
-  [ -f "$sys/work/Quillbox.Dat" ] || fail "$1: no work file while running"
+  [ -f "$sys/work/QUILLBOX.DAT" ] || fail "$1: no work file while running"
   case $2 in
     ctrl-c) tm send-keys -t qb C-c ;;
     term) kill -TERM "$(cat "$sys/pid")" ;;
@@ -43,7 +43,7 @@ RUN
   wait_for test -s "$sys/stty" || fail "$1: Quillbox did not end"
   code=$(cat "$sys/exit")
   [ "$code" = "$3" ] || fail "$1: exit code $code, not $3"
-  [ ! -e "$sys/work/Quillbox.Dat" ] || fail "$1: the work file was left behind"
+  [ ! -e "$sys/work/QUILLBOX.DAT" ] || fail "$1: the work file was left behind"
   cmp -s "$sys/IM/Folder.Cfg" "$sys/Folder.Cfg.before" || fail "$1: Folder.Cfg changed"
   has_flag "$sys/stty" icanon || fail "$1: the terminal was left without icanon: $(cat "$sys/stty")"
   has_flag "$sys/stty" echo || fail "$1: the terminal was left without echo: $(cat "$sys/stty")"

@@ -125,7 +125,7 @@ TEST_F(DialnixFlow, OnlyAPortInitialisesThenShowsUsage) {
 
 TEST_F(DialnixFlow, DriverMissingSendsNothingAndEndsWithOne) {
   loaded = false;
-  testing::RunResult r = RunDialnix({"1", "at&v", "modem.log"});
+  testing::RunResult r = RunDialnix({"1", "at&v", "MODEM.LOG"});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.screen, testing::Header() + testing::DriverMissing());
   EXPECT_EQ(Functions(), (std::vector<std::uint8_t>{0x04}));
@@ -164,8 +164,8 @@ TEST_F(DialnixFlow, AnswerIsShownAndLoggedAfterTheWaits) {
 TEST_F(DialnixFlow, EveryReceivedByteIsLoggedAsItCameAndShownAsItsGlyph) {
   testsupport::TempDir dir;
   answer = std::string("\x1b[2J\x00\xff\x1a\x07\x08!", 10);
-  testing::RunResult r = RunDialnix({"1", "at", (dir / "raw.log").string()});
-  EXPECT_EQ(testsupport::ReadFile(dir / "raw.log"), answer);
+  testing::RunResult r = RunDialnix({"1", "at", (dir / "RAW.LOG").string()});
+  EXPECT_EQ(testsupport::ReadFile(dir / "RAW.LOG"), answer);
   // The escape cannot reach the terminal; bell and backspace act.
   EXPECT_EQ(r.screen.find('\x1b'), std::string::npos);
   EXPECT_NE(r.screen.find("\u2190[2J \u00a0\u2192\a\b!"), std::string::npos) << r.screen;
@@ -184,7 +184,7 @@ TEST_F(DialnixFlow, ExistingLogIsEmptiedWhenNothingArrives) {
 TEST_F(DialnixFlow, LogThatCannotBeCreatedStopsAfterTheCommandWasSent) {
   testsupport::TempDir dir;
   answer = "OK";
-  testing::RunResult r = RunDialnix({"1", "at", (dir / "missing" / "modem.log").string()});
+  testing::RunResult r = RunDialnix({"1", "at", (dir / "missing" / "MODEM.LOG").string()});
   EXPECT_EQ(r.code, 3);  // path not found
   EXPECT_NE(r.errors.find("Runtime error 3"), std::string::npos) << r.errors;
   EXPECT_EQ(Sent(), "AT\r");

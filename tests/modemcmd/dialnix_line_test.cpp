@@ -72,13 +72,13 @@ TEST(DialnixOnLine, SettingsListingArrivesWhole) {
   testsupport::TempDir dir;
   SimulatedModem sim(false);
   testsupport::ScopedEnv env("FOSSIL_COM1", sim.endpoint.Name);
-  testing::RunResult r = RunDialnix({"1", "at&v", (dir / "v.log").string()});
+  testing::RunResult r = RunDialnix({"1", "at&v", (dir / "V.LOG").string()});
   sim.Stop();
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(sim.heard, "AT&V\r");
   modemsim::Modem fresh;
   std::string expected = "AT&V\r" + modemsim::RunLine(fresh, "AT&V");
-  EXPECT_EQ(testsupport::ReadFile(dir / "v.log"), expected);
+  EXPECT_EQ(testsupport::ReadFile(dir / "V.LOG"), expected);
   EXPECT_EQ(r.screen, testing::Header() + testing::Processing("AT&V") + expected + "\n");
 }
 
@@ -101,11 +101,11 @@ TEST(DialnixOnLine, NoLineSendsNothingAndEndsWithOne) {
   testsupport::TempDir dir;
   std::string missing = (dir / "ttyUSB9").string();
   testsupport::ScopedEnv env("FOSSIL_COM1", missing);
-  testing::RunResult r = RunDialnix({"1", "at&v", (dir / "modem.log").string()});
+  testing::RunResult r = RunDialnix({"1", "at&v", (dir / "MODEM.LOG").string()});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.screen, testing::Header() + testing::DriverMissing());
   EXPECT_EQ(r.errors, "FOSSIL port 0: line " + missing + " (from FOSSIL_COM1): No such file or directory\n");
-  EXPECT_FALSE(std::filesystem::exists(dir / "modem.log"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "MODEM.LOG"));
 }
 
 TEST(DialnixOnLine, LineInUseIsLeftAlone) {
@@ -136,12 +136,12 @@ TEST(DialnixOnLine, AnswerAfter500MillisecondsIsNotWaitedFor) {
   testsupport::TempDir dir;
   SimulatedModem sim(false, 900, false);
   testsupport::ScopedEnv env("FOSSIL_COM1", sim.endpoint.Name);
-  testing::RunResult r = RunDialnix({"1", "ati3", (dir / "late.log").string()});
+  testing::RunResult r = RunDialnix({"1", "ati3", (dir / "LATE.LOG").string()});
   sim.Stop();
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.screen, testing::Header() + testing::Processing("ATI3") + "\n");
-  EXPECT_TRUE(std::filesystem::exists(dir / "late.log"));
-  EXPECT_EQ(testsupport::ReadFile(dir / "late.log"), "");
+  EXPECT_TRUE(std::filesystem::exists(dir / "LATE.LOG"));
+  EXPECT_EQ(testsupport::ReadFile(dir / "LATE.LOG"), "");
   EXPECT_EQ(sim.heard, "ATI3\r");
 }
 
@@ -149,11 +149,11 @@ TEST(DialnixOnLine, OneExchangeOverTcp) {
   testsupport::TempDir dir;
   SimulatedModem sim(true);
   testsupport::ScopedEnv env("FOSSIL_COM2", sim.endpoint.Name);
-  testing::RunResult r = RunDialnix({"2", "ati3", (dir / "tcp.log").string()});
+  testing::RunResult r = RunDialnix({"2", "ati3", (dir / "TCP.LOG").string()});
   sim.Stop();
   EXPECT_EQ(r.code, 0) << r.errors;
   EXPECT_EQ(sim.heard, "ATI3\r");
-  EXPECT_EQ(testsupport::ReadFile(dir / "tcp.log"), kAti3Answer);
+  EXPECT_EQ(testsupport::ReadFile(dir / "TCP.LOG"), kAti3Answer);
   EXPECT_EQ(r.screen, testing::Header() + testing::Processing("ATI3") + kAti3Answer + "\n");
 }
 
@@ -174,11 +174,11 @@ TEST(DialnixOnLine, LineVanishingMidAnswerEndsTheRunWithWhatArrived) {
     pty.CloseMaster();
   });
   Clock::time_point start = Clock::now();
-  testing::RunResult r = RunDialnix({"1", "at", (dir / "cut.log").string()});
+  testing::RunResult r = RunDialnix({"1", "at", (dir / "CUT.LOG").string()});
   Clock::duration took = Clock::now() - start;
   farEnd.join();
   EXPECT_EQ(r.code, 0);
-  std::string log = testsupport::ReadFile(dir / "cut.log");
+  std::string log = testsupport::ReadFile(dir / "CUT.LOG");
   EXPECT_EQ(log.substr(0, 5), "AT\r\r\n");
   EXPECT_GT(log.size(), 5u);
   EXPECT_EQ(log.find_first_not_of('x', 5), std::string::npos);
@@ -196,9 +196,9 @@ TEST(DialnixOnLine, NothingReceivedCanDriveTheTerminal) {
     while (got.find('\r') == std::string::npos) got += pty.Take(20);
     pty.Send(hostile);
   });
-  testing::RunResult r = RunDialnix({"1", "at", (dir / "esc.log").string()});
+  testing::RunResult r = RunDialnix({"1", "at", (dir / "ESC.LOG").string()});
   farEnd.join();
-  EXPECT_EQ(testsupport::ReadFile(dir / "esc.log"), hostile);
+  EXPECT_EQ(testsupport::ReadFile(dir / "ESC.LOG"), hostile);
   EXPECT_EQ(r.screen.find('\x1b'), std::string::npos);
   EXPECT_EQ(r.screen, testing::Header() + testing::Processing("AT") +
                           "\u2190]0;owned\a\u2190[2J\u00a231m\r\n" + "\n");

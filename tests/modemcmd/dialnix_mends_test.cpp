@@ -88,8 +88,8 @@ TEST_F(DialnixMends, AModemThatNeverPausesIsCollectedUpToATimeOrASize) {
     unsigned collectMs;
     std::size_t collectBytes;
   } cases[] = {
-      {"time", 1500, 1000000},
-      {"size", 20000, 40},
+      {"TIME", 1500, 1000000},
+      {"SIZE", 20000, 40},
   };
   for (const Case& c : cases) {
     AnswerTiming timing;
@@ -98,7 +98,7 @@ TEST_F(DialnixMends, AModemThatNeverPausesIsCollectedUpToATimeOrASize) {
     SetTimingForTest(timing);
     PtyPair pty;
     testsupport::ScopedEnv env("FOSSIL_COM1", pty.path);
-    std::filesystem::path log = dir / (std::string(c.what) + ".log");
+    std::filesystem::path log = dir / (std::string(c.what) + ".LOG");  // a new log, spelt as DOS does
     std::atomic<bool> stop = false;
     std::thread modem = RingWithoutPause(pty, stop);
     // The log holds the answer while it is still coming.
@@ -137,7 +137,7 @@ TEST_F(DialnixMends, ALineThatTakesNoByteIsWaitedForOnceAndWhatArrivesIsStillTak
   ASSERT_EQ(::tcflow(side, TCOOFF), 0);  // output held, as by a modem that dropped CTS
   pty.Send("NO CARRIER\r\n");
   Clock::time_point start = Clock::now();
-  testing::RunResult r = RunDialnix({"1", "ati4", (dir / "stuck.log").string()});
+  testing::RunResult r = RunDialnix({"1", "ati4", (dir / "STUCK.LOG").string()});
   Clock::duration took = Clock::now() - start;
   ::tcflow(side, TCOON);
   ::close(side);
@@ -145,7 +145,7 @@ TEST_F(DialnixMends, ALineThatTakesNoByteIsWaitedForOnceAndWhatArrivesIsStillTak
   EXPECT_GE(took, milliseconds(400 + 500));
   EXPECT_LT(took, milliseconds(2 * 400 + 500));
   EXPECT_EQ(r.errors, "FOSSIL port 0: line " + pty.path + " takes no output; nothing more is sent to it\n");
-  EXPECT_EQ(testsupport::ReadFile(dir / "stuck.log"), "NO CARRIER\r\n");
+  EXPECT_EQ(testsupport::ReadFile(dir / "STUCK.LOG"), "NO CARRIER\r\n");
   EXPECT_EQ(r.screen, testing::Header() + testing::Processing("ATI4") + "NO CARRIER\r\n" + "\n");
 }
 

@@ -154,7 +154,7 @@ int ResetLocked(DosFile& f, std::string_view name, std::uint32_t recordSize) {
 
 int Rewrite(DosFile& f, std::string_view name, std::uint32_t recordSize) {
   Release(f);
-  auto host = HostPath(name);
+  auto host = NewFilePath(name);
   if (!host) return kFileNotFound;
   HostFile opened;
   int err = OpenRegularHost(*host, O_RDWR, opened);

@@ -152,7 +152,12 @@ std::string SpeltPath(const SplitPath& split) {
   return Finish(std::move(path), split);
 }
 
-std::string SearchedPath(const SplitPath& split, bool speltAbsent) {
+namespace {
+
+// The search; `lastFound` tells whether the last component names an entry
+// under some spelling.
+std::string Search(const SplitPath& split, bool speltAbsent, bool& lastFound) {
+  lastFound = true;
   std::string path;
   path.reserve(SpeltSize(split));
   path = split.base;
@@ -177,7 +182,15 @@ std::string SearchedPath(const SplitPath& split, bool speltAbsent) {
       missing = true;
     }
   }
+  lastFound = !missing;
   return Finish(std::move(path), split);
+}
+
+}  // namespace
+
+std::string SearchedPath(const SplitPath& split, bool speltAbsent) {
+  bool lastFound = true;
+  return Search(split, speltAbsent, lastFound);
 }
 
 std::optional<std::string> HostPath(std::string_view dosPath) {
@@ -188,6 +201,22 @@ std::optional<std::string> HostPath(std::string_view dosPath) {
   std::string spelt = SpeltPath(split);
   if (Exists(spelt)) return spelt;
   return SearchedPath(split, /*speltAbsent=*/true);
+}
+
+std::optional<std::string> NewFilePath(std::string_view dosPath) {
+  SplitPath split;
+  if (!SplitDosPath(dosPath, split)) return std::nullopt;
+  std::string spelt = SpeltPath(split);
+  if (Exists(spelt)) return spelt;
+  bool lastFound = true;
+  std::string path = Search(split, /*speltAbsent=*/true, lastFound);
+  if (lastFound || split.trailing || split.components.empty()) return path;
+  // No spelling of the name is there: the file gets it as DOS stores it,
+  // so that an emulator running on the folder opens it by its DOS name.
+  const std::string& name = split.components.back();
+  if (name == "." || name == "..") return path;
+  for (std::size_t i = path.size() - name.size(); i < path.size(); ++i) path[i] = FoldAZ(path[i]);
+  return path;
 }
 
 void ForgetListings() { Listings().clear(); }

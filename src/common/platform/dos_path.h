@@ -18,6 +18,11 @@ namespace platform {
 // folders searched, each read once per run.
 std::optional<std::string> HostPath(std::string_view dosPath);
 
+// The host path a file is created by: HostPath, except that a last name
+// matching no entry under any spelling is upper-cased (A to Z), as DOS
+// stores a new name. The folders on the way keep their spelling on disk.
+std::optional<std::string> NewFilePath(std::string_view dosPath);
+
 // A DOS path split into the host folder it starts from and its components
 // (UTF-8), once for a caller that tries the spelling first and searches
 // only when that fails. False when its drive is not mapped (the hint as

@@ -21,6 +21,14 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;
 
+bool EqualFoldedAZ(std::string_view a, std::string_view b) {
+  auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
 std::string BaseName(const std::string& host) {
   std::size_t slash = host.find_last_of('/');
   return slash == std::string::npos ? host : host.substr(slash + 1);
@@ -67,7 +75,9 @@ void RemoveLeftovers(const std::string& dir, const std::string& base) {
   bool removed = false;
   while (struct dirent* e = readdir(d)) {
     std::string_view name(e->d_name);
-    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
+    // Without regard to case: an older run may have spelt the target
+    // otherwise than the name it has now.
+    if (name.size() <= prefix.size() || !EqualFoldedAZ(name.substr(0, prefix.size()), prefix)) continue;
     std::string_view rest = name.substr(prefix.size());
     std::size_t digits = 0;
     while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
@@ -86,7 +96,7 @@ void RemoveLeftovers(const std::string& dir, const std::string& base) {
 
 int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize) {
   Release(f);
-  auto host = HostPath(target);
+  auto host = NewFilePath(target);
   if (!host) return kFileNotFound;
   // A link is kept, dangling or not: the new file goes where it points.
   std::string final;

@@ -106,7 +106,7 @@ int OpenByName(std::string_view dosName, int access, HostFile& out) {
 }
 
 int CreateNew(std::string_view dosName, HostFile& out) {
-  auto host = HostPath(dosName);
+  auto host = NewFilePath(dosName);
   if (!host) return kFileNotFound;
   int fd = ::open(host->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666);
   if (fd < 0) return errno == EEXIST ? kAccessDenied : OpenErrorOf(errno, *host);

@@ -29,7 +29,7 @@ tm -f "$dir/tmux.conf" new-session -d -s qb -x 80 -y 25 "sh '$dir/run.sh'" || fa
 
 wait_for screen_has "Convert BBS Configuration Files" || fail "the main screen did not appear"
 screen_has "Bulletin Boards" || fail "no top bar"
-[ -f "$dir/work/Quillbox.Dat" ] || fail "no work file while running"
+[ -f "$dir/work/QUILLBOX.DAT" ] || fail "no work file while running"
 
 tm send-keys -t qb b
 wait_for screen_has "Remote Access" || fail "the Bulletin Boards menu did not open"
@@ -44,5 +44,5 @@ wait_for ended || fail "Quillbox did not end after Esc"
 code=$(cat "$dir/exit")
 [ "$code" = 0 ] || fail "exit code $code"
 converted || fail "Folder.Cfg changed after the conversion"
-[ ! -e "$dir/work/Quillbox.Dat" ] || fail "the work file was left behind"
+[ ! -e "$dir/work/QUILLBOX.DAT" ] || fail "the work file was left behind"
 echo "quillbox in tmux: converted RemoteAccess and ended with exit code 0"

@@ -33,7 +33,7 @@ TEST_F(ShellTest, WithoutFdSysTheConsoleSaysSoAndTheExitCodeIs1) {
     EXPECT_EQ(Run(), 1);
     EXPECT_EQ(console, kTitle + "\n" + std::string(frame::NoticeLine()) + "\n\nUnable to open " + c.shown + "FD.Sys!");
     EXPECT_EQ(backend.presents, 0);
-    EXPECT_FALSE(Exists("work/Quillbox.Dat"));
+    EXPECT_FALSE(Exists("work/QUILLBOX.DAT"));
   }
 }
 
@@ -42,7 +42,7 @@ TEST_F(ShellTest, AnFdSysTooShortForSystemDirectoryIsAReadError) {
   EXPECT_EQ(Run(), 100);
   EXPECT_NE(errors.find("Runtime error 100"), std::string::npos) << errors;
   EXPECT_EQ(backend.presents, 0);
-  EXPECT_FALSE(Exists("work/Quillbox.Dat"));
+  EXPECT_FALSE(Exists("work/QUILLBOX.DAT"));
 }
 
 TEST_F(ShellTest, TheCursorHiddenAtStartUpIsShownAgainWhenARunTimeErrorEndsTheRun) {
@@ -254,13 +254,13 @@ TEST_F(ShellTest, RemoteAccessConversionRewritesFolderCfg) {
   Put("IM/Folder.Cfg", Bytes(oldCfg).Append(kept));
   Put("RA/Messages.RA", RaArea("General", 0, 0, 1).Append(RaArea("", 0, 0, 0)).Append(RaArea("Fido", 1, 3, 2)));
   bool workFileDuringRun = false;
-  backend.beforeKey = [&](int) { workFileDuringRun = workFileDuringRun || Exists("work/Quillbox.Dat"); };
+  backend.beforeKey = [&](int) { workFileDuringRun = workFileDuringRun || Exists("work/QUILLBOX.DAT"); };
   Keys({'b', 'r', kEsc, kEsc});
   ASSERT_EQ(Run(), 0);
   Bytes want = Folder("General", 1, 0x50000014, 1).Append(Folder("Fido", 3, 0x98000026, 2)).Append(kept);
   EXPECT_EQ(Get("IM/Folder.Cfg"), want.Str());
   EXPECT_TRUE(workFileDuringRun);
-  EXPECT_FALSE(Exists("work/Quillbox.Dat"));
+  EXPECT_FALSE(Exists("work/QUILLBOX.DAT"));
   // The screen after the action is the one before it.
   EXPECT_EQ(ShownAt(2), ShownAt(1));
 }
@@ -360,7 +360,7 @@ TEST_F(ShellTest, NoTerminalEndsWithExitCode1AndNoWorkFile) {
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(errors, "Quillbox: cannot drive the terminal (TERM=dumb)\n");
   EXPECT_EQ(backend.presents, 0);
-  EXPECT_FALSE(Exists("work/Quillbox.Dat"));
+  EXPECT_FALSE(Exists("work/QUILLBOX.DAT"));
 }
 
 TEST_F(ShellTest, UndefinedItemSaysSoOnRow25ThenClearsIt) {
