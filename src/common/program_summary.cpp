@@ -1,7 +1,7 @@
 #include "common/program_summary.h"
 
-#include <cstdio>
-
+#include "common/platform/console.h"
+#include "common/platform/cp437.h"
 #include "common/platform/program.h"
 
 namespace frame {
@@ -44,13 +44,38 @@ std::optional<std::string> InfoRequested(int argc, const char* const* argv, cons
   return std::nullopt;
 }
 
+std::optional<std::string> OptionRefused(int argc, const char* const* argv, const ProgramSummary& summary) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] == nullptr) continue;
+    const std::string_view arg = argv[i];
+    if (!arg.starts_with("--")) continue;
+    if (i == 1 && !summary.firstOption.empty() && arg == summary.firstOption) continue;
+    std::string line(summary.name);
+    if (arg == "--help" || arg == "--version")
+      line += ": " + std::string(arg) + " must be the only argument";
+    else if (arg == summary.firstOption)
+      line += ": " + std::string(arg) + " must be the first argument";
+    else
+      line += ": unknown option " + std::string(arg);
+    return line + " (" + std::string(summary.name) + " --help shows the usage)";
+  }
+  return std::nullopt;
+}
+
 int WriteInfo(const std::string& text) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  return std::fflush(stdout) == 0 && written ? 0 : 1;
+  platform::console::WriteUtf8(text);
+  return platform::FinishOutput(0);
 }
 
 int ProgramMain(int argc, char** argv, const ProgramSummary& summary, void (*body)()) {
+  platform::SetCommandName(summary.name);
+  platform::KeepStandardFilesOpen();
   if (std::optional<std::string> info = InfoRequested(argc, argv, summary)) return WriteInfo(*info);
+  if (std::optional<std::string> refused = OptionRefused(argc, argv, summary)) {
+    // Shown as every argument is: control bytes as their glyphs.
+    platform::ErrorLine(platform::Utf8ToCp437(*refused));
+    return kOptionRefusedCode;
+  }
   return platform::RunMain(argc, argv, body);
 }
 

@@ -95,6 +95,7 @@ void CallmarkMain() {
   ParseNodeArgument(platform::ParamStr(1), state);
   Reader reader = ReaderFor(frame::UpperCase(platform::ParamStr(2)));
   if (reader == nullptr) ShowUsage(1);
+  if (!IsNodeArgument(platform::ParamStr(1))) platform::ErrorLine(TaskOneNote(platform::ParamStr(1)));
   reader(state);
 
   UpdateLastCall(state, frame::UpperCase(platform::ParamStr(3)) == "/HISTORY");

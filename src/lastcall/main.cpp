@@ -23,6 +23,7 @@ constexpr frame::ProgramSummary kSummary = {
     .exitCodes = "  0     updated, nothing to record, or the usage without arguments\n"
                  "  1     a file not found, a mode not known or no mode (usage shown)\n"
                  "  100   a file cut short; other numbers: the DOS error of a failed file operation\n",
+    .firstOption = "--watch",
 };
 
 }  // namespace

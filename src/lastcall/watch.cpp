@@ -67,7 +67,7 @@ void ShowWaiting(const std::string& path, platform::WatchedPresence presence) {
       console::WriteLine("     Waiting for the folder of " + path + " to be made");
       break;
   }
-  console::Flush();
+  platform::FlushOutputOrEnd();
 }
 
 [[noreturn]] void WatchFailed(platform::FileWatch& watch, int error, const std::string& path) {
@@ -102,7 +102,7 @@ void WatchMain() {
     if (event == platform::WatchEvent::kFailed) WatchFailed(watch, watch.error, source.path);
     platform::RunStep([&plan] { UpdateOnce(plan); });
     platform::SetFileMode(platform::kModeReadWrite);
-    console::Flush();
+    platform::FlushOutputOrEnd();
   }
   platform::CloseWatch(watch);
   platform::Halt(0);

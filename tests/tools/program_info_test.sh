@@ -48,7 +48,7 @@ for program in "$@"; do
 done
 snapshot | diff "$dir/before" - >"$dir/changes" || fail "an info option changed the sample: $(head -n 5 "$dir/changes")"
 
-# Not the sole argument: the program's own flow takes it.
+# Not the sole argument: refused (exit 2), and no help is shown.
 for program in "$@"; do
   name=$(basename "$program")
   case $name in callmark | grabwise | sidecar-inspect) ;; *) continue ;; esac

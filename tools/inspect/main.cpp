@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/platform/console.h"
+#include "common/platform/cp437.h"
+#include "common/platform/program.h"
 #include "common/program_summary.h"
 #include "inspect/inspect.h"
 
@@ -50,7 +53,13 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::SetCommandName(kSummary.name);
+  platform::KeepStandardFilesOpen();
   if (std::optional<std::string> info = frame::InfoRequested(argc, argv, kSummary)) return frame::WriteInfo(*info);
+  if (std::optional<std::string> refused = frame::OptionRefused(argc, argv, kSummary)) {
+    platform::ErrorLine(platform::Utf8ToCp437(*refused));
+    return frame::kOptionRefusedCode;
+  }
   if (argc != 3) return Usage();
   const std::string_view kind = argv[1];
   const std::string path = argv[2];
@@ -68,8 +77,8 @@ int main(int argc, char** argv) {
     }
     const std::string text =
         k.show(path, inspect::ByteSpan(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    platform::console::WriteUtf8(text);
+    return platform::FinishOutput(0);
   }
   return Usage();
 }

@@ -17,6 +17,8 @@ std::optional<bool> g_forced;
 std::optional<bool> g_decided;
 std::optional<bool> g_forcedTerminal;
 bool g_colored = false;         // a colour is set and must be reset at the end
+bool g_closed = false;          // standard output was closed when the program began
+int g_writeError = 0;           // errno of the first write that failed
 
 // PC colour numbers to ANSI colour numbers.
 constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -26,6 +28,8 @@ void Emit(std::string_view bytes) {
     g_sink->append(bytes);
     return;
   }
+  // Once a write has failed, nothing more can be shown.
+  if (g_writeError != 0) return;
   g_out.append(bytes);
   if (g_out.size() >= 8192) Flush();
 }
@@ -48,6 +52,8 @@ bool OutputIsTerminal() {
   return isatty(STDOUT_FILENO) == 1;
 }
 
+bool InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
 void Clear() {
   if (UsesAnsi()) Emit("\x1b[H\x1b[2J");
 }
@@ -62,6 +68,8 @@ void SetColor(int pcColor) {
 }
 
 void Write(std::string_view text) { Emit(Cp437ToUtf8(text)); }
+
+void WriteUtf8(std::string_view text) { Emit(text); }
 
 void WriteLine(std::string_view text) {
   Write(text);
@@ -87,15 +95,28 @@ void CursorHide() {
 }
 
 void Flush() {
+  if (g_closed && !g_out.empty()) g_writeError = EBADF;
   std::size_t done = 0;
-  while (done < g_out.size()) {
+  while (g_writeError == 0 && done < g_out.size()) {
     ssize_t n = ::write(STDOUT_FILENO, g_out.data() + done, g_out.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // standard output closed: nothing more can be shown
+    if (n < 0) g_writeError = errno;  // a full disk, a reader gone, ...
+    if (n == 0) g_writeError = EIO;
+    if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
   g_out.clear();
 }
+
+int OutputError() { return g_writeError; }
+
+int TakeOutputError() {
+  const int error = g_writeError;
+  g_writeError = 0;
+  return error;
+}
+
+void MarkOutputClosed() { g_closed = true; }
 
 void Finish() {
   if (g_colored && UsesAnsi()) Emit("\x1b[0m");

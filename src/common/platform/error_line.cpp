@@ -9,6 +9,7 @@ namespace platform {
 namespace {
 
 std::string* g_errorSink = nullptr;
+std::string g_commandName;
 
 }  // namespace
 
@@ -25,5 +26,9 @@ void ErrorLine(std::string_view cp437) {
 }
 
 void CaptureErrors(std::string* sink) { g_errorSink = sink; }
+
+void SetCommandName(std::string_view name) { g_commandName = name; }
+
+std::string_view CommandName() { return g_commandName; }
 
 }  // namespace platform

@@ -14,4 +14,9 @@ void ErrorLine(std::string_view cp437);
 // Tests: collect what goes to standard error in a string instead.
 void CaptureErrors(std::string* sink);
 
+// The program's name as its own lines on standard error begin with it
+// ("grabwise: write error: ...").
+void SetCommandName(std::string_view name);
+std::string_view CommandName();
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "common/platform/halt.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,20 @@ void Halt(int code) {
     throw ProgramExit{code};
   }
   RemoveUncommittedFiles();
+  std::exit(FinishOutput(code) & 0xFF);
+}
+
+void FlushOutputOrEnd() {
+  console::Flush();
+  if (console::OutputError() != 0) Halt(1);
+}
+
+int FinishOutput(int code) {
   console::Finish();
-  std::exit(code & 0xFF);
+  const int error = console::TakeOutputError();
+  if (error == 0) return code;
+  ErrorLine(std::string(CommandName()) + ": write error: " + std::strerror(error));
+  return (code & 0xFF) == 0 ? 1 : code;
 }
 
 void RunError(int code, std::string_view detail) {

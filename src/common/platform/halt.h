@@ -29,6 +29,17 @@ struct ProgramExit {
 // exit code the step would have ended the program with, or 0.
 int RunStep(const std::function<void()>& step);
 
+// Writes what the console holds; when standard output could not take it,
+// ends the program with exit code 1 (a watch stops at the first line that
+// cannot be shown, as a plain run reports it at its end).
+void FlushOutputOrEnd();
+
+// The console's last output written at the end of a run. When a write to
+// standard output failed, one line "PROGRAM: write error: REASON" goes to
+// standard error and the exit code becomes 1, unless `code` tells of a
+// failure already. Returns the exit code to end with.
+int FinishOutput(int code);
+
 // A procedure to run when the program ends through Halt (the full-screen
 // program gives the terminal back this way). Hooks run once, newest first.
 void OnHalt(void (*hook)());

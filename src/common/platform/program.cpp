@@ -1,7 +1,9 @@
 #include "common/platform/program.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -27,7 +29,31 @@ std::string RealProgramPath(const std::string& argv0) {
   return argv0;
 }
 
+std::string FileNameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 }  // namespace
+
+void KeepStandardFilesOpen() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // A closed standard file gets /dev/null in its place, so no file the
+    // program opens takes its number and receives the screen or the
+    // error lines. What was meant for a closed standard output is a
+    // write error all the same.
+    const int null = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+      dup2(null, fd);
+      close(null);
+    }
+    if (fd == STDOUT_FILENO) console::MarkOutputClosed();
+  }
+}
 
 int RunProgram(const std::vector<std::string>& args, void (*body)(), bool useRealPath) {
   g_args.clear();
@@ -37,6 +63,7 @@ int RunProgram(const std::vector<std::string>& args, void (*body)(), bool useRea
     g_args.push_back(Utf8ToCp437(a));
   }
   if (g_args.empty()) g_args.emplace_back();
+  if (CommandName().empty() && !args.empty()) SetCommandName(FileNameOf(args[0]));
   SetFileMode(kModeReadWrite);
   ForgetListings();
   int code = 0;
@@ -46,13 +73,14 @@ int RunProgram(const std::vector<std::string>& args, void (*body)(), bool useRea
   } catch (const ProgramExit& e) {
     code = e.code;
   }
-  console::Finish();
+  code = FinishOutput(code);
   SetFileMode(kModeReadWrite);
   return code & 0xFF;
 }
 
 int RunMain(int argc, char** argv, void (*body)()) {
   std::vector<std::string> args(argv, argv + argc);
+  KeepStandardFilesOpen();
   EndProcessOnHalt();
   // A file-size limit makes a write fail (error 101) instead of killing
   // the program before it can clean up.

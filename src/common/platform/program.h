@@ -22,6 +22,11 @@ int RunProgram(const std::vector<std::string>& args, void (*body)(), bool useRea
 // The usual main of a program: RunProgram over argv.
 int RunMain(int argc, char** argv, void (*body)());
 
+// Standard input, output and error that are closed when the program
+// starts get /dev/null in their place (standard output's writes then count
+// as failed). Done once per process, by RunMain and before --help.
+void KeepStandardFilesOpen();
+
 // Arguments 1.. as typed, in code page 437; absent ones are empty.
 // Argument 0 is the full path of the running program.
 int ParamCount();

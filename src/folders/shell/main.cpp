@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/platform/console.h"
 #include "common/platform/program.h"
 #include "common/platform/stop_signals.h"
 #include "common/program_summary.h"
@@ -39,6 +40,12 @@ void GiveTerminalBack() {
 }
 
 void QuillboxMain() {
+  // A full screen needs a keyboard and a screen: redirected, it would read
+  // nothing and write terminal codes into a file.
+  if (!platform::console::InputIsTerminal() || !platform::console::OutputIsTerminal()) {
+    platform::ErrorLine("quillbox: standard input and output must be a terminal");
+    platform::Halt(1);
+  }
   // Interrupted or terminated, Quillbox gives the terminal back, removes
   // its work file and ends with 128 + the signal (130, 143).
   platform::ExitOnSignal(&textui::RestoreTerminalFromSignal);
