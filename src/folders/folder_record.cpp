@@ -38,6 +38,8 @@ FolderBytes EncodeFolder(const FolderRecord& folder) {
 }
 
 bool IsPreservedFolder(std::span<const std::uint8_t, kFolderRecordSize> record) {
+  // A file extended by a crash or a copy holds records of zeros: no folder.
+  if (std::all_of(record.begin(), record.end(), [](std::uint8_t b) { return b == 0; })) return false;
   // Attributes at 107, little-endian: the bit 0x10000000 is bit 4 of byte 110.
   return (record[110] & 0x10) == 0;
 }

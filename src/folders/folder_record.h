@@ -41,7 +41,8 @@ void SetPath(FolderRecord& folder, std::span<const std::uint8_t> field);
 // The record as it lies in Folder.Cfg.
 FolderBytes EncodeFolder(const FolderRecord& folder);
 
-// A record read back from Folder.Cfg: only the replaced-folder bit counts.
+// A record read back from Folder.Cfg: only the replaced-folder bit counts,
+// and a record of 122 zero bytes is no folder at all.
 bool IsPreservedFolder(std::span<const std::uint8_t, kFolderRecordSize> record);
 
 }  // namespace folders

@@ -47,6 +47,21 @@ TEST_F(SavePreservedFolders, ManyFoldersGoThroughTheWorkFileWhole) {
   EXPECT_EQ(FolderCfg(), Join({converted, preserved}).Str());
 }
 
+// Records of 122 zero bytes (a file extended by a crash or a copy) are no
+// folders: the work file and a BBS conversion leave them out, and keep a
+// record that is zero but for one byte.
+TEST_F(SavePreservedFolders, RecordsOfZerosAreNotKept) {
+  const Bytes zero(122), almostZero = Bytes(122).U8(121, 0x01);
+  Put("IM/Folder.Cfg", Join({zero, foldertest::PreservedA(), zero, zero, Folder("Old Area", 1, 0x90000006),
+                             almostZero, foldertest::PreservedB(), zero}));
+  folders::SavePreservedFolders(setup);
+  const Bytes kept = Join({foldertest::PreservedA(), almostZero, foldertest::PreservedB()});
+  EXPECT_EQ(WorkFile(), kept.Str());
+  Put("RA/Messages.RA", Bytes(224).P(4, "General").U8(45, 1).U8(46, 2));
+  Convert(folders::ConvertRemoteAccess, setup, status);
+  EXPECT_EQ(FolderCfg(), Join({Folder("General", 1, 0x98000006), kept}).Str());
+}
+
 TEST_F(SavePreservedFolders, OnlyReplacedFoldersGiveAnEmptyWorkFile) {
   Put("IM/Folder.Cfg", Join({Folder("A", 1, 0x90000006), Folder("B", 2, 0x10000004)}));
   folders::SavePreservedFolders(setup);

@@ -52,17 +52,24 @@ TEST(FolderRecord, PathFieldIsCopiedAsItStandsAndEndsInZero) {
   EXPECT_EQ(b[64], 0);
 }
 
+// A record of zeros is no folder; one byte not zero anywhere makes it one.
 TEST(FolderRecord, PreservedFoldersLackTheReplacedBit) {
   struct Case {
+    std::uint8_t fill;
     std::uint32_t attributes;
+    int oneAt;  // where a byte 0x01 goes; -1: nowhere
     bool preserved;
-  } cases[] = {{0x00000004, true}, {0x80000006, true}, {0xEFFFFFFF, true},
-               {0x10000000, false}, {0x90000006, false}, {0xFFFFFFFF, false}};
+  } cases[] = {{0x5A, 0x00000004, -1, true},  {0x5A, 0x80000006, -1, true},  {0x5A, 0xEFFFFFFF, -1, true},
+               {0x5A, 0x00000000, -1, true},  {0x5A, 0x10000000, -1, false}, {0x5A, 0x90000006, -1, false},
+               {0x5A, 0xFFFFFFFF, -1, false}, {0x00, 0x00000000, -1, false}, {0x00, 0x00000000, 0, true},
+               {0x00, 0x00000000, 106, true}, {0x00, 0x00000000, 121, true}};
   for (const Case& c : cases) {
-    Bytes b(122, 0x5A);
+    Bytes b(122, c.fill);
     b.U32(107, c.attributes);
+    if (c.oneAt >= 0) b.U8(static_cast<std::size_t>(c.oneAt), 0x01);
     std::span<const std::uint8_t, 122> record(b.data.data(), 122);
-    EXPECT_EQ(folders::IsPreservedFolder(record), c.preserved) << std::hex << c.attributes;
+    EXPECT_EQ(folders::IsPreservedFolder(record), c.preserved)
+        << std::hex << c.attributes << " fill " << int(c.fill) << " one at " << std::dec << c.oneAt;
   }
 }
 
