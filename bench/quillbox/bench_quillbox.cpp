@@ -1,7 +1,9 @@
 // Quillbox's RA conversion against dd writing the same Folder.Cfg with
 // conv=fsync (in 64 KiB blocks): once with 100,000 areas in Messages.RA,
 // once with 100,000 preserved folders (start-up's work file and the copy
-// back). Each prints the median of several runs, taking turns.
+// back). Then the FMail conversion of a 2 GiB sparse FMail.AR, 1,000 areas
+// around one hole, against the same 1,000 areas in a file without the
+// hole. Each prints the median of several runs, taking turns.
 //
 //   bench_quillbox [runs]
 #include <unistd.h>
@@ -59,6 +61,60 @@ void RunCase(const char* what, const testsupport::Bytes& area, int areas, const 
   if (chdir("/") != 0) std::exit(2);
 }
 
+// FMail.CFG of revision 94 without special boards (the three netmail
+// folders follow the areas), and FMail.AR without a header: 768-byte
+// records, the board at 80, the options at 94, the name at 129. Each side
+// has a drive C: of its own, so neither starts from the other's Folder.Cfg.
+void RunFMailCase(int runs) {
+  constexpr int kEach = 500;  // areas before the hole, and again after it
+  constexpr std::uint64_t kRecord = 768;
+  constexpr std::uint64_t kSparseSize = std::uint64_t{2} << 30;
+  bench::BenchDir root("sidecar-bench-quillbox");
+  fs::create_directories(root / "work");
+  testsupport::Bytes config(4096, 0);
+  config.U8(1, 94).Z(608, "C:\\FMAIL\\SENT\\", 48).Z(656, "C:\\FMAIL\\NET\\", 48).Z(992, "C:\\FMAIL\\PERS\\", 48);
+  testsupport::Bytes area(kRecord, 0);
+  area.U16(80, 1).U16(94, 0x0100).Z(129, "AN.ECHO.AREA.OF.SOME.LENGTH", 51);
+  for (const char* drive : {"sparse", "dense"}) {
+    fs::create_directories(root / drive / "IM");
+    fs::create_directories(root / drive / "FMAIL");
+    std::ofstream(root / drive / "FMAIL/FMail.CFG", std::ios::binary)
+        .write(reinterpret_cast<const char*>(config.data.data()), static_cast<std::streamsize>(config.size()));
+  }
+  WriteRepeated(root / "dense/FMAIL/FMail.AR", area, 2 * kEach);
+  // The same areas, the second half at the end of a 2 GiB file whose
+  // middle was never written.
+  const fs::path sparse = root / "sparse/FMAIL/FMail.AR";
+  WriteRepeated(sparse, area, kEach);
+  fs::resize_file(sparse, kSparseSize);
+  {
+    std::fstream out(sparse, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>((kSparseSize / kRecord - kEach) * kRecord));
+    for (int i = 0; i < kEach; ++i)
+      out.write(reinterpret_cast<const char*>(area.data.data()), static_cast<std::streamsize>(area.size()));
+  }
+  setenv("FMAIL", "C:\\FMAIL", 1);
+  if (chdir((root / "work").c_str()) != 0) {
+    std::perror("chdir");
+    std::exit(2);
+  }
+  auto run = [&](const char* drive) {
+    return std::vector<std::string>{"env", "DOSDRIVE_C=" + (root / drive).string(), CONVERT_RUN_PATH, "FMAIL"};
+  };
+  const std::uintmax_t expected = (2 * kEach + 3) * kFolderSize;
+  for (const char* drive : {"sparse", "dense"}) {
+    bench::Require(run(drive));
+    const fs::path result = root / drive / "IM/Folder.Cfg";
+    if (!fs::exists(result) || fs::file_size(result) != expected) {
+      std::fprintf(stderr, "FMail, %s: Folder.Cfg is not %ju bytes\n", drive, expected);
+      std::exit(2);
+    }
+  }
+  bench::Report("quillbox FMail, 2 GiB sparse FMail.AR, 1,000 areas",
+                bench::MedianPair(run("sparse"), run("dense"), runs), "the 1,000 areas alone");
+  if (chdir("/") != 0) std::exit(2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,5 +133,6 @@ int main(int argc, char** argv) {
 
   RunCase("quillbox RA, 100,000 areas (12.2 MB written)", area, kCount, preserved, 0, runs);
   RunCase("quillbox RA, 100,000 preserved folders", area, 0, preserved, kCount, runs);
+  RunFMailCase(runs);
   return 0;
 }

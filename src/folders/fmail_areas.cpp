@@ -36,8 +36,11 @@ constexpr AreaFields kHeadered{4, 51, 106, 233, 172};
 std::optional<FolderRecord> AreaFolder(const AreaFields& fields, ByteSpan area) {
   std::uint16_t options = WordAt(area, fields.optionsAt);
   if ((options & kLeftOut) != 0) return std::nullopt;
-  FolderRecord folder;
+  // A record of zeros (a file extended by a crash or a copy, or the holes
+  // of a sparse one) has no name: no area.
   std::string name = ZTextAt(area, fields.nameAt, fields.nameSize);
+  if (name.empty()) return std::nullopt;
+  FolderRecord folder;
   SetTitle(folder, ProperCase(name.substr(0, kNameMax)));
   folder.Attributes = 0x90000006;
   if ((options & kOption0010) != 0) folder.Attributes += 0x00000010;
@@ -138,7 +141,8 @@ Failure ConvertFMail(const FolderSetup& setup, StatusLine& status) {
        .folderOf = [&](ByteSpan area, std::uint64_t) {
          return layout.headered ? FMailHeaderedFolder(area) : FMailFolder(area);
        },
-       .specials = FMailSpecialFolders(config)});
+       .specials = FMailSpecialFolders(config),
+       .zerosGiveNoFolder = true});
 }
 
 }  // namespace folders

@@ -17,7 +17,8 @@ inline constexpr std::uint8_t kFMailRevision = 0x5E;
 inline constexpr std::size_t kFMailConfigSize = 992 + 48;
 inline constexpr std::size_t kFMailAreaSize = 768;
 
-// The folder of one area record; nothing for an area marked left out.
+// The folder of one area record; nothing for an area marked left out or
+// without a name.
 std::optional<FolderRecord> FMailFolder(ByteSpan area);
 
 // FMail.AR's file header: "FMail" at 0, then the layout revision, where the
@@ -38,7 +39,8 @@ std::size_t FMailLayoutRecordMin(std::uint16_t revision);
 bool IsUsableFMailHeader(const FMailHeader& header);
 
 // The folder of one record of a headered FMail.AR, by the same rules on
-// the fields of that layout; nothing for an area marked left out.
+// the fields of that layout; nothing for an area marked left out or
+// without a name.
 std::optional<FolderRecord> FMailHeaderedFolder(ByteSpan area);
 
 // The special folders in their order, from FMail.CFG's fields: the

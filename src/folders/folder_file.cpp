@@ -1,11 +1,13 @@
 #include "folders/folder_file.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "common/frame.h"
 #include "common/platform/dos_error.h"
+#include "common/platform/file_holes.h"
 #include "common/platform/file_replace.h"
 #include "common/platform/program.h"
 #include "common/platform/stop_signals.h"
@@ -159,8 +161,14 @@ bool WriteRecordFolders(FolderFileOutput& out, const FolderSource& source) {
     }
     return true;
   }
-  while ((source.maxRecords == 0 || position < source.maxRecords) && ReadSource(out, source.file, record))
+  const std::uint64_t limit = source.maxRecords == 0 ? UINT64_MAX : source.maxRecords;
+  while (position < limit && ReadSource(out, source.file, record)) {
     if (!write()) return false;
+    // A record of zeros may be the start of a hole: a sparse file of
+    // gigabytes then costs no more than its records of data.
+    if (source.zerosGiveNoFolder && std::all_of(record.begin(), record.end(), [](std::uint8_t b) { return b == 0; }))
+      position += platform::PassOverHole(source.file, source.recordSize, limit - position);
+  }
   return out.failure.empty();
 }
 

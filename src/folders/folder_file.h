@@ -31,6 +31,9 @@ struct FolderSource {
   std::function<std::optional<FolderRecord>(ByteSpan record, std::uint64_t position)> folderOf{};
   std::vector<FolderRecord> specials{};
   bool preserved = false;
+  // Records of zero bytes give no folder, at any position: those in order
+  // that lie in a hole of a sparse file are passed over unread.
+  bool zerosGiveNoFolder = false;
 };
 
 // Writes the folders to a new file beside Folder.Cfg and renames it over

@@ -1,6 +1,8 @@
 // FMail's areas and special folders.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "folders/conversion_fixture.h"
@@ -253,6 +255,81 @@ TEST_F(FMailLayouts, StartsThatAreNoMarkAreReadWithoutAHeader) {
   Put("FMAIL/FMail.AR", Bytes().Raw(0, "FMai"));  // too short for the mark, and for a record
   Convert(folders::ConvertFMail, setup, status);
   EXPECT_EQ(FolderCfg(), Specials().Str());
+}
+
+// Records of zeros (a file extended by a crash or a copy) have no name and
+// give no folder, nor does any record whose name is empty; the special
+// folders follow as ever.
+TEST_F(FMailLayouts, AreasWithoutANameGiveNoFolder) {
+  auto withZeros = [](Bytes header, std::size_t recordSize, auto record) {
+    Bytes file = header;
+    const Bytes zeros(recordSize);
+    file.Append(zeros);
+    for (std::size_t i = 0; i < std::size(kAreas); ++i) {
+      file.Append(record(kAreas[i]));
+      if (i == 2) file.Append(zeros).Append(zeros);
+    }
+    Bytes unnamed = record(FMailArea{"", 9, 1, 0x0100});
+    return file.Append(unnamed).Append(zeros).Append(zeros);
+  };
+  struct Case {
+    const char* what;
+    Bytes file;
+  } cases[] = {
+      {"no header", withZeros(Bytes(), 768, HeaderlessRecord)},
+      {"1.02",
+       withZeros(FileHeader(0x0100, 50, 830, 12), 830, [](const FMailArea& a) { return HeaderedRecord(a, 830); })},
+      {"current, 64 exports",
+       withZeros(FileHeader(0x0110, 50, 1152, 12), 1152, [](const FMailArea& a) { return HeaderedRecord(a, 1152); })},
+  };
+  for (const Case& c : cases) {
+    Put("FMAIL/FMail.AR", c.file);
+    status.lines.clear();
+    Convert(folders::ConvertFMail, setup, status);
+    EXPECT_EQ(FolderCfg(), Want().Str()) << c.what;
+    EXPECT_EQ(status.lines, std::vector<std::string>{"progress: FMail Areas Being Processed Now!"}) << c.what;
+  }
+  // Nothing but zeros: only the special folders.
+  Put("FMAIL/FMail.AR", Bytes(768 * 5));
+  Convert(folders::ConvertFMail, setup, status);
+  EXPECT_EQ(FolderCfg(), Specials().Str());
+}
+
+// A sparse FMail.AR, its areas around holes the file system keeps no data
+// for, gives the folders of its areas, as a file of written zeros would.
+// The areas lie across the edges of the holes, at offsets no block starts.
+TEST_F(FMailLayouts, ASparseAreaFileGivesTheFoldersOfItsAreas) {
+  struct Case {
+    const char* what;
+    Bytes header;
+    std::size_t recordSize;
+  } cases[] = {{"no header", Bytes(), 768}, {"current, 64 exports", FileHeader(0x0110, 50, 1152, 0), 1152}};
+  const std::filesystem::path file = dir / "FMAIL/FMail.AR";
+  for (const Case& c : cases) {
+    auto append = [&](std::size_t from, std::size_t to) {
+      Bytes areas;
+      for (std::size_t i = from; i < to; ++i)
+        areas.Append(c.recordSize == 768 ? HeaderlessRecord(kAreas[i]) : HeaderedRecord(kAreas[i], c.recordSize));
+      std::ofstream out(file, std::ios::binary | std::ios::app);
+      out.write(reinterpret_cast<const char*>(areas.data.data()), static_cast<std::streamsize>(areas.size()));
+    };
+    auto holeTo = [&](std::size_t records) {
+      std::filesystem::resize_file(file, c.header.size() + records * c.recordSize);
+    };
+    // Areas 1 to 3, a hole, areas 4 and 5 as records 3001 and 3002, a hole
+    // to 8 MiB, area 6, and a hole of 16 MiB that ends inside a record.
+    Put("FMAIL/FMail.AR", c.header);
+    append(0, 3);
+    holeTo(3000);
+    append(3, 5);
+    holeTo((8 << 20) / c.recordSize);
+    append(5, 6);
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) + (16 << 20) + c.recordSize / 2);
+    status.lines.clear();
+    Convert(folders::ConvertFMail, setup, status);
+    EXPECT_EQ(FolderCfg(), Want().Str()) << c.what;
+    EXPECT_EQ(status.lines, std::vector<std::string>{"progress: FMail Areas Being Processed Now!"}) << c.what;
+  }
 }
 
 TEST_F(FMailConversion, UnsetVariableMeansTheCurrentDirectory) {
