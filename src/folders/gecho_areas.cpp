@@ -68,6 +68,10 @@ std::size_t GEchoSetupNeeds(GEchoBoardFields fields) {
   }
 }
 
+std::size_t GEchoIndexMaxOf(GEchoBoardFields fields) {
+  return fields == GEchoBoardFields::kBytes ? kGEchoIndexMax : kGEchoIndexMax110;
+}
+
 GEchoSpecialBoards GEchoBoardsOf(ByteSpan setup) {
   const GEchoBoardFields fields = GEchoBoardFieldsOf(setup);
   GEchoSpecialBoards b;
@@ -113,7 +117,8 @@ Failure ConvertGEcho(const FolderSetup& setup, StatusLine& status) {
   if (Failure failure =
           ReadTosserConfig(setupBytes, dir, "Setup.GE", kGEchoSetupSize, 0, kGEchoRevision, kGEchoSetupReadMax))
     return failure;
-  if (setupBytes.size() < GEchoSetupNeeds(GEchoBoardFieldsOf(setupBytes))) return "Error reading Setup.GE.";
+  const GEchoBoardFields version = GEchoBoardFieldsOf(setupBytes);
+  if (setupBytes.size() < GEchoSetupNeeds(version)) return "Error reading Setup.GE.";
 
   platform::DosFile areaFile;
   if (Failure failure = OpenTosserFile(areaFile, dir, "AreaFile.GE")) return failure;
@@ -123,7 +128,7 @@ Failure ConvertGEcho(const FolderSetup& setup, StatusLine& status) {
   if (header.headerSize < kGEchoHeaderSize) return "Incompatible AreaFile.GE header size.";
   if (header.recordSize < 128) return "Incompatible AreaFile.GE record size.";
 
-  std::vector<std::uint8_t> index(kGEchoIndexMax);
+  std::vector<std::uint8_t> index(GEchoIndexMaxOf(version));
   {
     platform::DosFile indexFile;
     if (Failure failure = OpenTosserFile(indexFile, dir, "AreaFile.GEX")) return failure;

@@ -20,8 +20,11 @@ inline constexpr std::size_t kGEchoSetupSize = 4739 + 53;
 inline constexpr std::size_t kGEchoSetupReadMax = 5497 + 2;
 inline constexpr std::size_t kGEchoHeaderSize = 6;
 inline constexpr std::size_t kGEchoAreaSize = 242;      // read of each record, whatever its size
-inline constexpr std::size_t kGEchoIndexMax = 10240;    // bytes of the index read: 1024 areas
 inline constexpr std::size_t kGEchoIndexEntrySize = 10;
+// The entries of AreaFile.GEX read: 1,024 before 1.10; from 1.10 on the
+// whole index of GEcho's most areas, 10,000 (1.20; 1.10 keeps 6,500).
+inline constexpr std::size_t kGEchoIndexMax = 1024 * kGEchoIndexEntrySize;
+inline constexpr std::size_t kGEchoIndexMax110 = 10000 * kGEchoIndexEntrySize;
 
 struct GEchoHeader {
   std::uint16_t headerSize;
@@ -47,6 +50,8 @@ enum class GEchoBoardFields { kBytes, kWords110, kWords120 };
 GEchoBoardFields GEchoBoardFieldsOf(ByteSpan setup);
 // The bytes Setup.GE must hold for the special boards of its version.
 std::size_t GEchoSetupNeeds(GEchoBoardFields fields);
+// The bytes of AreaFile.GEX read for the version.
+std::size_t GEchoIndexMaxOf(GEchoBoardFields fields);
 
 struct GEchoSpecialBoards {
   std::uint16_t bad, duplicates, recovered, personal, received, sent;

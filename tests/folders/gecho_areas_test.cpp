@@ -252,6 +252,43 @@ TEST_F(GEchoConversion, IndexEntriesAreWholeTenByteEntriesUpToTenKilobytes) {
   }
 }
 
+// From 1.10 on AreaFile.GEX is read whole, up to 10,000 entries (GEcho
+// 1.20 keeps up to 10,000 areas); before 1.10 up to 1,024. The areas follow
+// in index order, here the reverse of the file's.
+TEST_F(GEchoConversion, TheIndexIsReadToTenThousandEntriesFromVersionOneTen) {
+  struct Case {
+    std::uint8_t minor;
+    std::size_t areas, folders;
+  } cases[] = {{20, 1024, 1024}, {20, 1100, 1100}, {20, 10001, 10000}, {10, 2000, 2000}, {0, 1100, 1024}};
+  for (const Case& c : cases) {
+    Bytes s = SetupGe({0, 0, 0, 0, 0, 0}, 5764);
+    s.U8(3860, 1).U8(3861, c.minor).Fill(5387, 5764 - 5387, 0);  // no special board in any field
+    Bytes areaFile = Header(6, 242), index, want;
+    auto area = [](std::size_t n) {
+      return Area{"AREA" + std::to_string(n), "C:\\GE\\" + std::to_string(n) + "\\", static_cast<std::uint16_t>(n),
+                  0x0000, 0, 0, 0};
+    };
+    for (std::size_t i = 0; i < c.areas; ++i) {
+      const std::size_t n = c.areas - 1 - i;  // the record entry i points to
+      areaFile.Append(AreaRecord(area(i), 242));
+      index.Append(Index({static_cast<std::uint32_t>(6 + 242 * n)}));
+      if (i < c.folders)
+        want.Append(Folder(area(n).name, area(n).board, 0x90000006, 0, PathOf(area(n), 242)));
+    }
+    want.Append(SpecialFoldersWithoutBoards(s));
+    Put("GE/Setup.GE", s);
+    Put("GE/AreaFile.GE", areaFile);
+    Put("GE/AreaFile.GEX", index);
+    status.lines.clear();
+    Convert(folders::ConvertGEcho, setup, status);
+    const std::string what = "1." + std::to_string(c.minor) + ", " + std::to_string(c.areas) + " areas";
+    const std::string cfg = FolderCfg();
+    EXPECT_EQ(cfg.size(), want.size()) << what;
+    EXPECT_TRUE(cfg == want.Str()) << what;  // not printed: megabytes
+    EXPECT_EQ(status.lines, std::vector<std::string>{"progress: GEcho Areas Being Processed Now!"}) << what;
+  }
+}
+
 TEST_F(GEchoConversion, ASourceProblemLeavesFolderCfgAsItWas) {
   struct Case {
     std::string line;
