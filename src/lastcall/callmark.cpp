@@ -8,6 +8,7 @@
 #include "common/platform/dos_error.h"
 #include "common/platform/dos_file.h"
 #include "common/platform/program.h"
+#include "common/platform/stop_signals.h"
 #include "common/sysconfig.h"
 #include "lastcall/call_state.h"
 #include "lastcall/node_argument.h"
@@ -72,6 +73,9 @@ bool UpdateLastCall(CallState& state, bool history) {
     platform::Close(lastCall);
     return false;
   }
+  // A call goes in with its history record or not at all: a stop signal
+  // that comes between the two writes waits for the second.
+  platform::StopsHeld held;
   platform::Seek(lastCall, 0);
   platform::WriteWhole(lastCall, Encode(state.Record));
   platform::Close(lastCall);

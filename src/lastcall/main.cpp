@@ -13,9 +13,9 @@ constexpr frame::ProgramSummary kSummary = {
     .details = "  #node      the mailer task: #1, #2, ... (quote the # in a shell)\n"
                "  bbsmode    RA, SBBS, SUPER, WC, TG, or FAX for an incoming fax\n"
                "  /History   also append the call to Inbound.HIS or Inbound.nnn\n"
-               "  --watch    keep running and record each call when the BBS's caller file\n"
-               "             has changed and then been still for a second (not FAX);\n"
-               "             SIGTERM or SIGINT ends it with 0\n",
+               "  --watch    keep running and record each call once the BBS has closed its\n"
+               "             caller file and left it still for a second (not FAX);\n"
+               "             SIGTERM, SIGINT, SIGHUP or SIGQUIT ends it with 0\n",
     .environment = "  IM                  the InterMail folder, holding FD.Sys\n"
                    "  RA, SBBS, TG        the BBS folders (WC: WCHOME, then PATH)\n"
                    "  DOSDRIVE_C ...      the host folder of each DOS drive letter\n"

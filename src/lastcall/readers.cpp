@@ -76,6 +76,8 @@ void FillWildCat(std::span<const std::uint8_t> r, CallState& s) {
   s.Record.DetailC = 0;
 }
 
+constexpr std::uint32_t kNodeInfoRecordSize = 238;
+
 enum class Pick { LastOfNode, Last };
 
 // The backward scan reads this much at a time: the size of a read buffer.
@@ -207,9 +209,9 @@ void ReadWildCatCaller(CallState& state) {
   ShowBanner(state);
   std::string wildCatDirectory = WildCatDirectory();
   platform::DosFile file;
-  if (platform::Reset(file, wildCatDirectory + "NodeInfo.Dat", 238) != platform::kOk)
+  if (platform::Reset(file, wildCatDirectory + "NodeInfo.Dat", kNodeInfoRecordSize) != platform::kOk)
     frame::FatalNotFound(wildCatDirectory, "NodeInfo.Dat");
-  std::vector<std::uint8_t> record(238);
+  std::vector<std::uint8_t> record(kNodeInfoRecordSize);
   if (state.NodeNumber < 0) platform::RunError(platform::kDiskReadError, "reading " + file.name);
   platform::Seek(file, static_cast<std::uint64_t>(state.NodeNumber));
   platform::Read(file, record);
@@ -235,6 +237,14 @@ CallerSource CallerSourceFor(std::string_view keyword) {
   if (keyword == "TG") return {"Telegard", frame::AddBackslash(platform::GetEnv("TG")) + "LastOn.Dat"};
   const CallerFile& source = keyword == "RA" ? kRemoteAccess : kSbbs;
   return {source.bbsName, frame::AddBackslash(platform::GetEnv(source.variable)) + source.fileName};
+}
+
+bool WholeCallerFile(std::string_view keyword, std::uint64_t bytes) {
+  std::uint64_t recordSize = kRemoteAccess.recordSize;
+  if (keyword == "SBBS" || keyword == "SUPER") recordSize = kSbbs.recordSize;
+  if (keyword == "WC") recordSize = kNodeInfoRecordSize;
+  if (keyword == "TG") recordSize = TelegardLayoutFor(bytes).recordSize;
+  return bytes >= recordSize && bytes % recordSize == 0;
 }
 
 Reader ReaderFor(std::string_view keyword) {

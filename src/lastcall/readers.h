@@ -25,6 +25,11 @@ struct CallerSource {
 };
 CallerSource CallerSourceFor(std::string_view keyword);
 
+// Whether a caller file of `bytes` bytes can be one its BBS has finished:
+// at least one record, and whole records of the layout the mode (and for
+// Telegard the size) names. Only for modes with a file (not FAX).
+bool WholeCallerFile(std::string_view keyword, std::uint64_t bytes);
+
 // The reader for an upper-cased mode keyword, or nullptr.
 using Reader = void (*)(CallState&);
 Reader ReaderFor(std::string_view keyword);

@@ -1,5 +1,7 @@
 #include "lastcall/watch.h"
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 
 #include "common/frame.h"
@@ -70,9 +72,21 @@ void ShowWaiting(const std::string& path, platform::WatchedPresence presence) {
   platform::FlushOutputOrEnd();
 }
 
+// Where the writer of the caller file is: done with it, or still at it.
+enum class Writer { kIdle, kWriting, kDone };
+
+// How long to wait, from the last change, before the update: a writer
+// that closed the file has a quiet second; one that keeps it open is
+// taken as finished once it has been silent long enough.
+int WaitFor(Writer writer) {
+  if (writer == Writer::kWriting) return kUnclosedMilliseconds;
+  if (writer == Writer::kDone) return kQuietMilliseconds;
+  return -1;
+}
+
 [[noreturn]] void WatchFailed(platform::FileWatch& watch, int error, const std::string& path) {
   platform::CloseWatch(watch);
-  platform::RunError(error, "watching " + path);
+  platform::RunError(error, "watching " + path + (watch.reason.empty() ? "" : ": " + watch.reason));
 }
 
 }  // namespace
@@ -91,15 +105,40 @@ void WatchMain() {
   platform::FileWatch watch;
   if (int error = platform::OpenWatch(watch, source.path); error != platform::kOk)
     WatchFailed(watch, error, source.path);
-  ShowWaiting(source.path, platform::Presence(watch));
 
+  platform::WatchedPresence shown = platform::Presence(watch);
+  ShowWaiting(source.path, shown);
+  Writer writer = Writer::kIdle;
+  auto lastChange = std::chrono::steady_clock::now();
   for (;;) {
-    platform::WatchEvent event = platform::WaitForChange(watch, -1);
-    // A writer that is not done yet keeps the file changing: wait until it
-    // has been still for a while, so that one call gives one update.
-    while (event == platform::WatchEvent::kChanged) event = platform::WaitForChange(watch, kQuietMilliseconds);
+    int wait = WaitFor(writer);
+    if (wait >= 0) {
+      auto since = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lastChange);
+      wait = since.count() >= wait ? 0 : wait - static_cast<int>(since.count());
+    }
+    platform::WatchEvent event = platform::WaitForChange(watch, wait);
     if (event == platform::WatchEvent::kStop) break;
     if (event == platform::WatchEvent::kFailed) WatchFailed(watch, watch.error, source.path);
+    if (event != platform::WatchEvent::kQuiet) {
+      // A stamp set while the writer is at it ends nothing.
+      if (event == platform::WatchEvent::kTouched && writer == Writer::kWriting) continue;
+      writer = event == platform::WatchEvent::kWritten ? Writer::kWriting : Writer::kDone;
+      lastChange = std::chrono::steady_clock::now();
+      continue;
+    }
+    writer = Writer::kIdle;
+
+    // A file gone is waited for again, and one of a size its BBS never
+    // leaves it at is still being written: the next change brings it.
+    std::uint64_t size = 0;
+    platform::WatchedPresence presence = platform::Presence(watch, &size);
+    if (presence != platform::WatchedPresence::kFile) {
+      if (presence != shown) ShowWaiting(source.path, presence);
+      shown = presence;
+      continue;
+    }
+    shown = presence;
+    if (!WholeCallerFile(plan.mode, size)) continue;
     platform::RunStep([&plan] { UpdateOnce(plan); });
     platform::SetFileMode(platform::kModeReadWrite);
     platform::FlushOutputOrEnd();

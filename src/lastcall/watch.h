@@ -4,11 +4,16 @@
 
 namespace lastcall {
 
-// How long the caller file must stay unchanged before the update.
+// How long the caller file must stay unchanged after its writer closed it
+// before the update.
 inline constexpr int kQuietMilliseconds = 1000;
+// How long a write not followed by a close waits before it is taken as
+// finished (a writer that keeps the file open).
+inline constexpr int kUnclosedMilliseconds = 10000;
 
-// The run on "--watch #node bbsmode [/History]": ends with 0 on SIGINT or
-// SIGTERM, with the usage and 1 on a bad command line.
+// The run on "--watch #node bbsmode [/History]": ends with 0 on SIGINT,
+// SIGTERM, SIGHUP or SIGQUIT after the update under way, with the usage
+// and 1 on a bad command line.
 [[noreturn]] void WatchMain();
 
 }  // namespace lastcall

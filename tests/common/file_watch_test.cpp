@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -21,14 +24,17 @@ struct Watched {
   TempDir root;
   ScopedEnv drive{"DOSDRIVE_C", root.str()};
   platform::FileWatch watch;
-  ~Watched() { platform::CloseWatch(watch); }
+  int held = -1;  // the file as a writer holds it open
+  ~Watched() {
+    platform::CloseWatch(watch);
+    if (held >= 0) close(held);
+  }
   int Open(const char* dosPath = "C:\\BBS\\LastCall.BBS") { return platform::OpenWatch(watch, dosPath); }
-  // The first event within a second, the events of the same burst passed over.
+  // What the last event of the burst that comes within a second says.
   WatchEvent Next() {
     WatchEvent e = platform::WaitForChange(watch, 1000);
-    if (e == WatchEvent::kChanged)
-      while (platform::WaitForChange(watch, 100) == WatchEvent::kChanged) {
-      }
+    for (WatchEvent more = e; more != WatchEvent::kQuiet; more = platform::WaitForChange(watch, 100))
+      if (more != WatchEvent::kTouched) e = more;
     return e;
   }
 };
@@ -42,19 +48,19 @@ TEST(FileWatch, WakesForWhatABbsDoesToItsCallerFile) {
     platform::WatchedPresence presence;  // at the start
   } cases[] = {
       {"written in place", [](Watched& w) { WriteFile(w.root / "BBS/LastCall.BBS", "old"); },
-       [](Watched& w) { WriteFile(w.root / "BBS/LastCall.BBS", "new"); }, WatchEvent::kChanged,
+       [](Watched& w) { WriteFile(w.root / "BBS/LastCall.BBS", "new"); }, WatchEvent::kClosed,
        platform::WatchedPresence::kFile},
       {"renamed over", [](Watched& w) { WriteFile(w.root / "BBS/LastCall.BBS", "old"); },
        [](Watched& w) {
          WriteFile(w.root / "BBS/x.tmp", "new");
          std::filesystem::rename(w.root / "BBS/x.tmp", w.root / "BBS/LastCall.BBS");
        },
-       WatchEvent::kChanged, platform::WatchedPresence::kFile},
+       WatchEvent::kClosed, platform::WatchedPresence::kFile},
       {"made in capitals", [](Watched& w) { std::filesystem::create_directories(w.root / "BBS"); },
-       [](Watched& w) { WriteFile(w.root / "BBS/LASTCALL.BBS", "new"); }, WatchEvent::kChanged,
+       [](Watched& w) { WriteFile(w.root / "BBS/LASTCALL.BBS", "new"); }, WatchEvent::kClosed,
        platform::WatchedPresence::kNoFile},
       {"folder and file made", [](Watched&) {},
-       [](Watched& w) { WriteFile(w.root / "BBS/LastCall.BBS", "new"); }, WatchEvent::kChanged,
+       [](Watched& w) { WriteFile(w.root / "BBS/LastCall.BBS", "new"); }, WatchEvent::kClosed,
        platform::WatchedPresence::kNoFolder},
       {"two folders made, then the file", [](Watched&) {},
        [](Watched& w) {
@@ -62,7 +68,25 @@ TEST(FileWatch, WakesForWhatABbsDoesToItsCallerFile) {
          std::filesystem::create_directories(w.root / "Other");
          WriteFile(w.root / "BBS/LastCall.BBS", "new");
        },
-       WatchEvent::kChanged, platform::WatchedPresence::kNoFolder},
+       WatchEvent::kClosed, platform::WatchedPresence::kNoFolder},
+      {"written and still open", [](Watched& w) { WriteFile(w.root / "BBS/LastCall.BBS", "old"); },
+       [](Watched& w) {
+         w.held = open((w.root / "BBS/LastCall.BBS").c_str(), O_WRONLY);
+         ASSERT_EQ(write(w.held, "new", 3), 3);
+       },
+       WatchEvent::kWritten, platform::WatchedPresence::kFile},
+      {"emptied", [](Watched& w) { WriteFile(w.root / "BBS/LastCall.BBS", "old"); },
+       [](Watched& w) { std::filesystem::resize_file(w.root / "BBS/LastCall.BBS", 0); }, WatchEvent::kWritten,
+       platform::WatchedPresence::kFile},
+      {"opened for writing and closed unwritten", [](Watched& w) { WriteFile(w.root / "BBS/LastCall.BBS", "old"); },
+       [](Watched& w) { close(open((w.root / "BBS/LastCall.BBS").c_str(), O_WRONLY)); }, WatchEvent::kClosed,
+       platform::WatchedPresence::kFile},
+      {"its stamp set", [](Watched& w) { WriteFile(w.root / "BBS/LastCall.BBS", "old"); },
+       [](Watched& w) { utimensat(AT_FDCWD, (w.root / "BBS/LastCall.BBS").c_str(), nullptr, 0); },
+       WatchEvent::kTouched, platform::WatchedPresence::kFile},
+      {"removed", [](Watched& w) { WriteFile(w.root / "BBS/LastCall.BBS", "old"); },
+       [](Watched& w) { std::filesystem::remove(w.root / "BBS/LastCall.BBS"); }, WatchEvent::kRemoved,
+       platform::WatchedPresence::kFile},
       {"another file of the folder", [](Watched& w) { WriteFile(w.root / "BBS/LastCall.BBS", "old"); },
        [](Watched& w) { WriteFile(w.root / "BBS/Users.BBS", "new"); }, WatchEvent::kQuiet,
        platform::WatchedPresence::kFile},
@@ -85,12 +109,15 @@ TEST(FileWatch, KeepsWatchingAfterItsFolderIsReplaced) {
   WriteFile(w.root / "BBS/LastCall.BBS", "old");
   ASSERT_EQ(w.Open(), 0);
   std::filesystem::remove_all(w.root / "BBS");
-  w.Next();  // the file's removal counts as a change or not; the watch goes on
+  EXPECT_EQ(w.Next(), WatchEvent::kRemoved);
   EXPECT_EQ(platform::Presence(w.watch), platform::WatchedPresence::kNoFolder);
   WriteFile(w.root / "BBS/LastCall.BBS", "new");
-  EXPECT_EQ(w.Next(), WatchEvent::kChanged);
+  EXPECT_EQ(w.Next(), WatchEvent::kClosed);
   WriteFile(w.root / "BBS/LastCall.BBS", "newer");
-  EXPECT_EQ(w.Next(), WatchEvent::kChanged);
+  EXPECT_EQ(w.Next(), WatchEvent::kClosed);
+  std::uint64_t size = 0;
+  EXPECT_EQ(platform::Presence(w.watch, &size), platform::WatchedPresence::kFile);
+  EXPECT_EQ(size, 5u);
 }
 
 TEST(FileWatch, AnUnmappedDriveCannotBeWatched) {
@@ -104,7 +131,7 @@ TEST(FileWatch, AnUnmappedDriveCannotBeWatched) {
 
 // A stop signal sent while the program is busy waits, and is the next event.
 TEST(FileWatch, StopSignalsWaitForTheWatchAndActAsBeforeAfterIt) {
-  for (int sig : {SIGINT, SIGTERM}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     Watched w;
     ASSERT_EQ(w.Open(), 0);
     pthread_kill(pthread_self(), sig);  // held back, not taken
@@ -113,6 +140,21 @@ TEST(FileWatch, StopSignalsWaitForTheWatchAndActAsBeforeAfterIt) {
     sigset_t now;
     pthread_sigmask(SIG_BLOCK, nullptr, &now);
     EXPECT_FALSE(sigismember(&now, sig)) << sig;
+  }
+}
+
+// One ignored when the watch starts (nohup) is not taken for a stop.
+TEST(FileWatch, AStopSignalIgnoredAtStartStaysIgnored) {
+  for (int sig : {SIGHUP, SIGINT}) {
+    struct sigaction ignore {}, before {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(sig, &ignore, &before);
+    Watched w;
+    ASSERT_EQ(w.Open(), 0);
+    pthread_kill(pthread_self(), sig);
+    EXPECT_EQ(platform::WaitForChange(w.watch, 200), WatchEvent::kQuiet) << sig;
+    platform::CloseWatch(w.watch);
+    sigaction(sig, &before, nullptr);
   }
 }
 

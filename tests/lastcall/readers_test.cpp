@@ -53,6 +53,23 @@ TEST(Readers, SuperNumbers) {
   }
 }
 
+// The sizes a caller file has once its BBS is done with it: whole records
+// of the mode's layout, and for Telegard of the layout its size names.
+TEST(Readers, WholeCallerFileSizes) {
+  struct Case {
+    const char* mode;
+    std::uint64_t bytes;
+    bool whole;
+  } cases[] = {
+      {"RA", 0, false},    {"RA", 117, false},  {"RA", 118, true},     {"RA", 200, false},  {"RA", 236, true},
+      {"SBBS", 154, true}, {"SBBS", 118, false}, {"SUPER", 308, true}, {"SUPER", 309, false},
+      {"WC", 238, true},   {"WC", 476, true},   {"WC", 300, false},    {"WC", 0, false},
+      {"TG", 74, true},    {"TG", 740, true},   {"TG", 720, true},     {"TG", 820, true},
+      {"TG", 72, false},   {"TG", 144, false},  {"TG", 0, false},      {"TG", 73, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lastcall::WholeCallerFile(c.mode, c.bytes), c.whole) << c.mode << " " << c.bytes;
+}
+
 // The BBS may be writing its next caller while Callmark runs: the bytes of a
 // record not yet whole at the end of the file are not a record.
 TEST(Readers, RecordBeingWrittenAtTheEndIsLeftOut) {

@@ -58,9 +58,11 @@ struct WatchChild {
     }
     if (out >= 0) close(out);
   }
-  // Callmark's whole program in the child, as the command line gives it.
-  WatchChild(const CallmarkSystem& s, std::vector<std::string> args)
-      : WatchChild(s.root / "watch-errors.txt", [&args] {
+  // Callmark's whole program in the child, as the command line gives it,
+  // after `prepare` (setting a signal's disposition, say).
+  WatchChild(const CallmarkSystem& s, std::vector<std::string> args, void (*prepare)() = nullptr)
+      : WatchChild(s.root / "watch-errors.txt", [&args, prepare] {
+          if (prepare != nullptr) prepare();
           platform::console::CaptureTo(nullptr);
           platform::CaptureErrors(nullptr);
           platform::console::ForceAnsi(false);
@@ -100,14 +102,21 @@ struct WatchChild {
       if (!ReadFor(50)) break;
     return text.size() == before;
   }
+  // Sends `sig` (none for 0) and waits for the end: the exit code, or 128 +
+  // the signal that ended the child.
   int Stop(int sig = SIGTERM) {
-    kill(pid, sig);
+    if (sig != 0) kill(pid, sig);
     int status = 0;
     waitpid(pid, &status, 0);
     for (int i = 0; i < 100 && ReadFor(100); ++i) {  // the rest, up to the end of the pipe
     }
     exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return exitCode;
+  }
+  // Whether the child has not ended yet (its end is left for Stop to take).
+  bool Running() const {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
   }
   std::string Errors() const { return ReadFile(errorsFile); }
 };

@@ -3,6 +3,11 @@
 // read from its output and from the mailer's files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -103,25 +108,130 @@ TEST(CallmarkWatch, SeesAFileReplacedOrMadeLater) {
   }
 }
 
+// A writer at work on the caller file: opened in place, written in pieces,
+// closed when it says so.
+struct Writer {
+  int fd = -1;
+  Writer() = default;
+  explicit Writer(const std::filesystem::path& p, int flags = O_WRONLY) { Open(p, flags); }
+  ~Writer() { Close(); }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  void Open(const std::filesystem::path& p, int flags = O_WRONLY) { fd = open(p.c_str(), flags | O_CLOEXEC); }
+  void Write(const std::string& bytes) { EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  void Close() {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+};
+
+// The watch records a call once its writer is done with the file: closed
+// and then a quiet second, or silent for 10 s without a close. A file of a
+// size no finished caller file has, or no file, is waited for without a
+// word of error.
+TEST(CallmarkWatch, WaitsForTheWriterToFinish) {
+  const std::string ann = RaCall("Ann", "Oslo", 10).Str();
+  struct Case {
+    const char* what;
+    bool callBefore;  // the call in the file before the watch starts, else an older one
+    // Changes the file as a BBS does (`open` for a writer that keeps it
+    // open); the time its writer was done.
+    Clock::time_point (*write)(CallmarkSystem&, WatchChild&, const std::string& call, Writer& open);
+    int waitsMs;          // from the writer's end to the record, at least
+    const char* waiting;  // a line shown once on the way, or nullptr
+  } cases[] = {
+      {"written in two pieces with a pause, then closed", false,
+       [](CallmarkSystem& s, WatchChild& w, const std::string& call, Writer&) {
+         Writer bbs(s.root / "RA/LastCall.BBS");
+         bbs.Write(call.substr(0, 60));
+         EXPECT_TRUE(w.StaysQuiet(1500)) << "half a record, still open: " << w.text;
+         bbs.Write(call.substr(60));
+         EXPECT_TRUE(w.StaysQuiet(1500)) << "whole but still open: " << w.text;
+         bbs.Close();
+         return Clock::now();
+       },
+       1000, nullptr},
+      {"written and left open", false,
+       [](CallmarkSystem& s, WatchChild& w, const std::string& call, Writer& open) {
+         open.Open(s.root / "RA/LastCall.BBS");
+         open.Write(call);
+         auto wrote = Clock::now();
+         EXPECT_TRUE(w.StaysQuiet(8500)) << "a writer silent for less than 10 s: " << w.text;
+         return wrote;
+       },
+       10000, nullptr},
+      {"opened for writing and closed unwritten", true,
+       [](CallmarkSystem& s, WatchChild&, const std::string&, Writer&) {
+         Writer(s.root / "RA/LastCall.BBS").Close();
+         return Clock::now();
+       },
+       1000, nullptr},
+      {"a record and a piece", false,
+       [](CallmarkSystem& s, WatchChild& w, const std::string& call, Writer&) {
+         WriteFile(s.root / "RA/LastCall.BBS", call + call.substr(0, 50));
+         EXPECT_TRUE(w.StaysQuiet(2500)) << "not whole records: " << w.text;
+         Writer bbs(s.root / "RA/LastCall.BBS", O_WRONLY | O_APPEND);
+         bbs.Write(call.substr(50));
+         bbs.Close();
+         return Clock::now();
+       },
+       1000, nullptr},
+      {"emptied, then written", false,
+       [](CallmarkSystem& s, WatchChild& w, const std::string& call, Writer&) {
+         WriteFile(s.root / "RA/LastCall.BBS", "");
+         EXPECT_TRUE(w.StaysQuiet(2500)) << "an empty file: " << w.text;
+         WriteFile(s.root / "RA/LastCall.BBS", call);
+         return Clock::now();
+       },
+       1000, nullptr},
+      {"removed, then made anew", false,
+       [](CallmarkSystem& s, WatchChild& w, const std::string& call, Writer&) {
+         std::filesystem::remove(s.root / "RA/LastCall.BBS");
+         EXPECT_TRUE(w.WaitFor("     Waiting for C:\\RA\\LastCall.BBS to be made\n")) << w.text;
+         EXPECT_TRUE(w.StaysQuiet(1500)) << w.text;
+         WriteFile(s.root / "RA/LastCall.BBS", call);
+         return Clock::now();
+       },
+       1000, "     Waiting for C:\\RA\\LastCall.BBS to be made\n"},
+  };
+  for (const Case& c : cases) {
+    CallmarkSystem s;
+    WriteFile(s.root / "RA/LastCall.BBS", c.callBefore ? ann : RaCall("Old", "", 5).Str());
+    WatchChild w(s, {"--watch", "#1", "RA", "/History"});
+    ASSERT_TRUE(w.WaitFor("     Waiting for calls in C:\\RA\\LastCall.BBS\n")) << c.what << ": " << w.text;
+    Writer open;
+    Clock::time_point done = c.write(s, w, ann, open);
+    EXPECT_TRUE(w.WaitFor(std::string(kRecorded) + "Ann, Oslo\n")) << c.what << ": " << w.text << w.Errors();
+    auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - done).count();
+    EXPECT_GE(waited, c.waitsMs - 50) << c.what;
+    EXPECT_LT(waited, c.waitsMs + 3000) << c.what;
+    EXPECT_TRUE(w.StaysQuiet(1500)) << c.what << ": one record: " << w.text;
+    EXPECT_EQ(w.Count(kRecorded), 1u) << c.what << ": " << w.text;
+    EXPECT_EQ(ReadFile(s.Sys("LastCall.IM")).substr(0, 4), std::string("\x1E" "Ann", 4)) << c.what;
+    EXPECT_EQ(ReadFile(s.Sys("Inbound.HIS")).size(), 102u) << c.what;
+    if (c.waiting != nullptr) {
+      EXPECT_EQ(w.Count(c.waiting), 1u) << c.what << ": " << w.text;
+    }
+    EXPECT_EQ(w.text.find("Not Found!"), std::string::npos) << c.what << ": " << w.text;
+    EXPECT_EQ(w.Stop(), 0) << c.what;
+    EXPECT_EQ(w.Errors(), "") << c.what;
+  }
+}
+
 // A failed update is reported and the watch goes on to the next call.
 TEST(CallmarkWatch, AFailedUpdateIsReportedAndTheWatchGoesOn) {
   struct Case {
     const char* what;
     void (*spoil)(CallmarkSystem&);
     void (*mend)(CallmarkSystem&);
-    const char* out;     // on standard output, once
-    const char* errors;  // on standard error
-    bool spoilIsTheCall;   // else a call follows the spoiling
+    const char* out;  // on standard output, once
   } cases[] = {
       {"missing last-call file", [](CallmarkSystem& s) { std::filesystem::remove(s.Sys("LastCall.IM")); },
        [](CallmarkSystem& s) { WriteFile(s.Sys("LastCall.IM"), Bytes(84, 0xEE)); },
-       "     C:\\IM\\SYSTEM\\LastCall.IM Not Found!\n", "", false},
+       "     C:\\IM\\SYSTEM\\LastCall.IM Not Found!\n"},
       {"missing FD.Sys", [](CallmarkSystem& s) { std::filesystem::rename(s.root / "IM/FD.Sys", s.root / "FD.Off"); },
        [](CallmarkSystem& s) { std::filesystem::rename(s.root / "FD.Off", s.root / "IM/FD.Sys"); },
-       "     C:\\IM\\FD.Sys Not Found!\n", "", false},
-      {"caller file without a record",
-       [](CallmarkSystem& s) { WriteFile(s.root / "RA/LastCall.BBS", Bytes(50, 1)); }, [](CallmarkSystem&) {}, "",
-       "Runtime error 100: disk read error reading C:\\RA\\LastCall.BBS\n", true},
+       "     C:\\IM\\FD.Sys Not Found!\n"},
   };
   for (const Case& c : cases) {
     CallmarkSystem s;
@@ -129,28 +239,19 @@ TEST(CallmarkWatch, AFailedUpdateIsReportedAndTheWatchGoesOn) {
     WatchChild w(s, {"--watch", "#1", "RA"});
     ASSERT_TRUE(w.WaitFor("Waiting for calls")) << c.what << ": " << w.text;
     c.spoil(s);
-    if (!c.spoilIsTheCall) WriteFile(s.root / "RA/LastCall.BBS", RaCall("Ann", "Oslo", 10));
-    if (*c.out != '\0') {
-      EXPECT_TRUE(w.WaitFor(c.out)) << c.what << ": " << w.text;
-    }
-    if (*c.errors != '\0') {
-      auto end = Clock::now() + std::chrono::seconds(10);
-      while (w.Errors().find(c.errors) == std::string::npos && Clock::now() < end) Pause(50);
-      EXPECT_NE(w.Errors().find(c.errors), std::string::npos) << c.what << ": " << w.Errors();
-    }
+    WriteFile(s.root / "RA/LastCall.BBS", RaCall("Ann", "Oslo", 10));
+    EXPECT_TRUE(w.WaitFor(c.out)) << c.what << ": " << w.text;
     c.mend(s);
     SetModified(s.Sys("LastCall.IM"), kOldTime);
     WriteFile(s.root / "RA/LastCall.BBS", RaCall("Bea", "Bergen", 11));
     EXPECT_TRUE(w.WaitFor(std::string(kRecorded) + "Bea, Bergen\n")) << c.what << ": " << w.text << w.Errors();
-    if (*c.out != '\0') {
-      EXPECT_EQ(w.Count(c.out), 1u) << c.what << ": " << w.text;
-    }
+    EXPECT_EQ(w.Count(c.out), 1u) << c.what << ": " << w.text;
     EXPECT_EQ(w.Stop(), 0) << c.what;
   }
 }
 
-TEST(CallmarkWatch, SigintAndSigtermEndTheWatchWithZero) {
-  for (int sig : {SIGTERM, SIGINT}) {
+TEST(CallmarkWatch, StopSignalsEndTheWatchWithZero) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     CallmarkSystem s;
     WriteFile(s.root / "RA/LastCall.BBS", RaCall("Old", "", 5));
     WatchChild w(s, {"--watch", "#1", "RA"});
@@ -165,6 +266,90 @@ TEST(CallmarkWatch, SigintAndSigtermEndTheWatchWithZero) {
     EXPECT_EQ(ReadFile(s.Sys("LastCall.IM")), std::string(84, '\xEE')) << sig;
     EXPECT_EQ(ReadFile(s.Sys("Inbound.HIS")), "") << sig;
   }
+}
+
+// Started with hang-ups ignored (nohup), the watch stays deaf to them.
+TEST(CallmarkWatch, AHangUpIgnoredAtStartStaysIgnored) {
+  CallmarkSystem s;
+  WriteFile(s.root / "RA/LastCall.BBS", RaCall("Old", "", 5));
+  WatchChild w(s, {"--watch", "#1", "RA"}, [] { signal(SIGHUP, SIG_IGN); });
+  ASSERT_TRUE(w.WaitFor("Waiting for calls")) << w.text;
+  kill(w.pid, SIGHUP);
+  Pause(300);
+  EXPECT_TRUE(w.Running());
+  WriteFile(s.root / "RA/LastCall.BBS", RaCall("Ann", "Oslo", 10));
+  EXPECT_TRUE(w.WaitFor(std::string(kRecorded) + "Ann, Oslo\n")) << w.text << w.Errors();
+  EXPECT_EQ(w.Stop(SIGTERM), 0);
+}
+
+// The history file locked by the test holds the run between its two
+// writes, and a stop signal comes then: it waits for the second write.
+// The watch then ends with 0, a plain run as the signal ends a program.
+int g_historyLock = -1;  // the child must not share the test's lock
+
+TEST(CallmarkWatch, AStopBetweenTheTwoWritesWaitsForTheSecond) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int sig;
+    int exitCode;
+  } cases[] = {
+      {"watch, SIGHUP", {"--watch", "#1", "RA", "/History"}, SIGHUP, 0},
+      {"watch, SIGQUIT", {"--watch", "#1", "RA", "/History"}, SIGQUIT, 0},
+      {"watch, SIGTERM", {"--watch", "#1", "RA", "/History"}, SIGTERM, 0},
+      {"plain run, SIGTERM", {"#1", "RA", "/History"}, SIGTERM, 128 + SIGTERM},
+      {"plain run, SIGHUP", {"#1", "RA", "/History"}, SIGHUP, 128 + SIGHUP},
+      {"plain run, SIGINT", {"#1", "RA", "/History"}, SIGINT, 128 + SIGINT},
+  };
+  for (const Case& c : cases) {
+    CallmarkSystem s;
+    bool watch = c.args[0] == "--watch";
+    WriteFile(s.root / "RA/LastCall.BBS", RaCall(watch ? "Old" : "Ann", watch ? "" : "Oslo", 10));
+    g_historyLock = open(s.Sys("Inbound.HIS").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(g_historyLock, LOCK_EX), 0) << c.what;
+    WatchChild w(s, c.args, [] { close(g_historyLock); });
+    if (watch) {
+      ASSERT_TRUE(w.WaitFor("Waiting for calls")) << c.what << ": " << w.text;
+      WriteFile(s.root / "RA/LastCall.BBS", RaCall("Ann", "Oslo", 10));
+    }
+    auto end = Clock::now() + std::chrono::seconds(8);
+    while (ReadFile(s.Sys("LastCall.IM")).substr(0, 4) != std::string("\x1E" "Ann", 4) && Clock::now() < end) Pause(10);
+    ASSERT_EQ(ReadFile(s.Sys("LastCall.IM")).substr(0, 4), std::string("\x1E" "Ann", 4)) << c.what << w.Errors();
+    kill(w.pid, c.sig);
+    Pause(300);
+    EXPECT_TRUE(w.Running()) << c.what;
+    EXPECT_EQ(ReadFile(s.Sys("Inbound.HIS")).size(), 0u) << c.what;
+    close(g_historyLock);  // the lock goes: the history record follows at once
+    auto unlocked = Clock::now();
+    EXPECT_EQ(w.Stop(0), c.exitCode) << c.what << ": " << w.text << w.Errors();
+    EXPECT_LT(Clock::now() - unlocked, std::chrono::seconds(3)) << c.what;
+    EXPECT_EQ(ReadFile(s.Sys("Inbound.HIS")).size(), 102u) << c.what;
+  }
+}
+
+// With no inotify watch left to the user (a user namespace of the test's
+// own whose limit is 0), the watch says so, not only a DOS error.
+TEST(CallmarkWatch, NamesAnExhaustedInotifyWatchLimit) {
+  CallmarkSystem s;
+  WriteFile(s.root / "RA/LastCall.BBS", RaCall("Old", "", 5));
+  WatchChild w(s, {"--watch", "#1", "RA"}, [] {
+    auto put = [](const char* file, const std::string& text) {
+      int fd = open(file, O_WRONLY | O_CLOEXEC);
+      bool whole = fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      if (fd >= 0) close(fd);
+      return whole;
+    };
+    std::string uid = "0 " + std::to_string(getuid()) + " 1\n";
+    if (unshare(CLONE_NEWUSER) != 0 || !put("/proc/self/uid_map", uid) ||
+        !put("/proc/sys/user/max_inotify_watches", "0"))
+      _exit(77);
+  });
+  int code = w.Stop(0);
+  if (code == 77) GTEST_SKIP() << "no user namespace with its own inotify limit here: the limit test is skipped";
+  EXPECT_EQ(code, 100) << w.text;
+  EXPECT_EQ(w.Errors(),
+            "Runtime error 100: disk read error watching C:\\RA\\LastCall.BBS: inotify watch limit reached "
+            "(sysctl fs.inotify.max_user_watches)\n");
 }
 
 TEST(CallmarkWatch, WildCatNodeInfoFromMakeWild) {

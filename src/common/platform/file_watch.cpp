@@ -82,6 +82,8 @@ int Arm(FileWatch& w) {
       if (w.watchId >= 0 && IsDirectory(folder)) continue;
     }
     if (w.watchId >= 0) return kOk;
+    // inotify's ENOSPC is no full disk: the user's watches are used up.
+    if (errno == ENOSPC) w.reason = "inotify watch limit reached (sysctl fs.inotify.max_user_watches)";
     if (errno != ENOENT && errno != ENOTDIR) return DosErrorFromErrno(errno);
   }
   return w.watchId >= 0 ? kOk : kPathNotFound;
@@ -93,8 +95,18 @@ long long MonotonicMilliseconds() {
   return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// Reads what inotify has; kChanged, kQuiet (nothing that concerns the
-// file) or kFailed.
+// What one event says of the file; kQuiet for one that says nothing.
+WatchEvent EventOf(std::uint32_t mask) {
+  if (mask & (IN_MODIFY | IN_CREATE)) return WatchEvent::kWritten;
+  if (mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) return WatchEvent::kClosed;
+  if (mask & (IN_DELETE | IN_MOVED_FROM)) return WatchEvent::kRemoved;
+  if (mask & IN_ATTRIB) return WatchEvent::kTouched;
+  return WatchEvent::kQuiet;
+}
+
+// Reads what inotify has: what the last change of the burst says of the
+// file, kQuiet (nothing that concerns it) or kFailed. A stamp set after
+// another change says less than that change, so it never hides one.
 WatchEvent ReadChanges(FileWatch& w) {
   alignas(struct inotify_event) char buffer[8192];
   ssize_t n = read(w.changes, buffer, sizeof buffer);
@@ -103,30 +115,42 @@ WatchEvent ReadChanges(FileWatch& w) {
     w.error = DosErrorFromErrno(errno);
     return WatchEvent::kFailed;
   }
-  bool changed = false, rearm = false;
+  WatchEvent last = WatchEvent::kQuiet;
+  auto note = [&last](WatchEvent e) {
+    if (e != WatchEvent::kQuiet && (e != WatchEvent::kTouched || last == WatchEvent::kQuiet)) last = e;
+  };
+  bool rearm = false;
   for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(struct inotify_event)) <= n;) {
     const auto* e = reinterpret_cast<const struct inotify_event*>(buffer + at);
     at += static_cast<ssize_t>(sizeof(struct inotify_event) + e->len);
-    if (e->mask & IN_Q_OVERFLOW) changed = true;  // events were lost: look anyway
-    if (e->wd != w.watchId) continue;             // a watch already replaced
+    // Events were lost, perhaps the writer's close among them: taken as a
+    // write, which the next close or the writer's silence ends.
+    if (e->mask & IN_Q_OVERFLOW) note(WatchEvent::kWritten);
+    if (e->wd != w.watchId) continue;  // a watch already replaced
     if (e->mask & (kSelfEvents | IN_IGNORED | IN_UNMOUNT)) {
       rearm = true;
     } else if (!w.onFolder) {
       rearm = true;  // something appeared on the way down to the folder
     } else if (e->len > 0 && EqualFolded(e->name, w.fileName)) {
-      changed = true;
+      note(EventOf(e->mask));
     }
   }
   if (rearm) {
+    bool wasOnFolder = w.onFolder;
     int err = Arm(w);
     if (err != kOk) {
       w.error = err;
       return WatchEvent::kFailed;
     }
-    // A folder that came with the file already in it.
-    if (w.onFolder && Presence(w) == WatchedPresence::kFile) changed = true;
+    // A folder that came with the file already in it brings the file
+    // whole; the file's folder gone took the file with it.
+    if (Presence(w) == WatchedPresence::kFile) {
+      if (last == WatchEvent::kQuiet || last == WatchEvent::kRemoved) last = WatchEvent::kClosed;
+    } else if (wasOnFolder) {
+      last = WatchEvent::kRemoved;
+    }
   }
-  return changed ? WatchEvent::kChanged : WatchEvent::kQuiet;
+  return last;
 }
 
 }  // namespace
@@ -141,10 +165,15 @@ int OpenWatch(FileWatch& w, std::string_view dosPath) {
     w.changes = -1;
     return err;
   }
+  // A stop signal ignored at start (nohup, trap '' HUP) is left out: held
+  // back, it would still reach the signalfd.
   sigset_t stops;
   sigemptyset(&stops);
-  sigaddset(&stops, SIGINT);
-  sigaddset(&stops, SIGTERM);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction now {};
+    if (sigaction(sig, nullptr, &now) == 0 && (now.sa_flags & SA_SIGINFO) == 0 && now.sa_handler == SIG_IGN) continue;
+    sigaddset(&stops, sig);
+  }
   pthread_sigmask(SIG_BLOCK, &stops, &g_heldBefore);
   w.signals = signalfd(-1, &stops, SFD_NONBLOCK | SFD_CLOEXEC);
   if (w.signals < 0) {
@@ -182,14 +211,15 @@ WatchEvent WaitForChange(FileWatch& w, int milliseconds) {
   }
 }
 
-WatchedPresence Presence(const FileWatch& w) {
+WatchedPresence Presence(const FileWatch& w, std::uint64_t* size) {
   FileWatch probe;
   probe.dosPath = w.dosPath;
   std::string folder = HostFolder(probe);
   if (folder.empty() || !IsDirectory(folder)) return WatchedPresence::kNoFolder;
   struct stat st {};
-  if (stat((folder + "/" + probe.fileName).c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return WatchedPresence::kFile;
-  return WatchedPresence::kNoFile;
+  if (stat((folder + "/" + probe.fileName).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return WatchedPresence::kNoFile;
+  if (size != nullptr) *size = static_cast<std::uint64_t>(st.st_size);
+  return WatchedPresence::kFile;
 }
 
 void CloseWatch(FileWatch& w) {

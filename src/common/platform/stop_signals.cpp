@@ -1,5 +1,6 @@
 #include "common/platform/stop_signals.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,8 @@ volatile std::sig_atomic_t g_eraseSet = 0;
 constexpr int kSlots = 16;
 char g_uncommitted[kSlots][PATH_MAX];
 volatile std::sig_atomic_t g_slotUsed[kSlots];
+int g_holds = 0;       // StopsHeld alive
+sigset_t g_heldFrom;   // the mask before the first of them
 
 void OnStop(int sig) {
   const int savedErrno = errno;
@@ -91,6 +94,19 @@ void InstallStopHandlers() {
     for (int other : kStops) sigaddset(&action.sa_mask, other);
     sigaction(kStops[i], &action, nullptr);
   }
+}
+
+StopsHeld::StopsHeld() {
+  if (g_holds++ > 0) return;
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (int sig : kStops) sigaddset(&stops, sig);
+  pthread_sigmask(SIG_BLOCK, &stops, &g_heldFrom);
+}
+
+StopsHeld::~StopsHeld() {
+  if (--g_holds > 0) return;
+  pthread_sigmask(SIG_SETMASK, &g_heldFrom, nullptr);
 }
 
 void ExitOnSignal(void (*restore)()) {

@@ -24,6 +24,17 @@ void RemoveUncommittedFiles();
 // then ends the program as the signal would have.
 void InstallStopHandlers();
 
+// While one lives, the four stop signals wait: writes that belong
+// together (a call and its history record) are made all or none, and a
+// signal that came meanwhile acts once the last one ends. One ignored at
+// start stays ignored. They nest.
+struct StopsHeld {
+  StopsHeld();
+  ~StopsHeld();
+  StopsHeld(const StopsHeld&) = delete;
+  StopsHeld& operator=(const StopsHeld&) = delete;
+};
+
 // From now on a stop signal ends the program at once with exit code 128 +
 // the signal, after `restore` has run (it must be safe in a signal
 // handler: giving the terminal back, say).
