@@ -9,6 +9,7 @@
 #include "bytes/byte_writer.h"
 #include "common/platform/dos_file.h"
 #include "common/platform/file_replace.h"
+#include "common/platform/host_open.h"
 #include "common/platform/program.h"
 #include "support/temp_dir.h"
 
@@ -161,6 +162,72 @@ TEST(DosPath, FolderListingsLastARunAndFollowTheProgramsOwnChanges) {
   EXPECT_EQ(*platform::HostPath("C:\\IM\\SYSTEM\\lastcall.im"), sys + "lastcall.im");
   testsupport::WriteFile(root / "Im/System/MAILER.001", "x");  // by another program
   platform::RunStep([&] { EXPECT_EQ(*platform::HostPath("C:\\IM\\SYSTEM\\Mailer.001"), sys + "MAILER.001"); });
+}
+
+}  // namespace
+
+namespace {
+
+// As DOS reads a path: ".." stops at the drive's root, trailing dots go,
+// and a device name is never a host entry.
+TEST(DosPath, DotsAndDevicesAreReadAsDosReadsThem) {
+  TempDir root;
+  std::filesystem::create_directories(root / "drive/IM/SYSTEM");
+  ScopedEnv drive("DOSDRIVE_C", (root / "drive").string());
+  const std::string c = (root / "drive").string();
+  struct Case {
+    const char* dos;
+    std::string host;
+  } cases[] = {
+      {"C:\\..\\..\\..\\IM\\SYSTEM", c + "/IM/SYSTEM"},
+      {"C:\\IM\\..\\..\\SYSTEM\\x", c + "/SYSTEM/x"},
+      {"C:..\\IM\\.\\SYSTEM\\", c + "/IM/SYSTEM/"},
+      {"C:\\IM\\..", c},
+      {"C:\\IM.\\SYSTEM.", c + "/IM/SYSTEM"},
+      {"C:\\IM\\SYSTEM\\FD.SYS..", c + "/IM/SYSTEM/FD.SYS"},
+      {"C:\\IM\\...", c + "/IM/..."},  // no name left without its dots: kept
+  };
+  for (const Case& k : cases) EXPECT_EQ(*platform::HostPath(k.dos), k.host) << k.dos;
+  // Without a drive the path is the host's, ".." included.
+  EXPECT_EQ(*platform::HostPath((root / "drive/IM/../x").string()), (root / "drive/IM/../x").string());
+
+  for (const char* name : {"NUL", "nul", "Con.Txt", "AUX", "prn.log", "COM1", "com9.X", "LPT1", "Lpt9.", "C:\\IM\\NUL"})
+    EXPECT_FALSE(platform::DeviceOfPath(name).empty()) << name;
+  for (const char* name : {"NULL", "COM0", "COM10", "LPT", "CONFIG.SYS", "C:\\NUL\\X", "C:\\IM\\NUL\\", "AUXFILE"})
+    EXPECT_EQ(platform::DeviceOfPath(name), "") << name;
+}
+
+// NUL takes writes and reads as empty without a host file; the other
+// devices are refused as a file that is no regular one; no device name is
+// ever removed or counted as an entry, whatever the folder holds.
+TEST(DosPath, DeviceNamesAreNeverHostFiles) {
+  TempDir dir;
+  testsupport::WriteFile(dir / "CON", "a host file named like a device");
+  const std::string d = dir.str() + "/";
+  const std::span<const std::uint8_t> text(reinterpret_cast<const std::uint8_t*>("log"), 3);
+  platform::DosFile f;
+  ASSERT_EQ(platform::Rewrite(f, d + "nul.log", 1), 0);
+  platform::WriteBytes(f, text);
+  platform::Close(f);
+  ASSERT_EQ(platform::RewriteBeside(f, d + "NUL", 1), 0);
+  platform::WriteBytes(f, text);
+  ASSERT_EQ(platform::CommitFile(f), 0);
+  ASSERT_EQ(platform::Reset(f, d + "NUL", 1), 0);
+  EXPECT_EQ(platform::FileSize(f), 0u);
+  platform::Close(f);
+  for (const char* name : {"CON", "AUX.DAT", "COM1", "LPT2.LOG", "PRN"}) {
+    EXPECT_EQ(platform::Rewrite(f, d + name, 1), 5) << name;
+    EXPECT_EQ(platform::RewriteBeside(f, d + name, 1), 5) << name;
+    EXPECT_EQ(platform::CreateNewFile(f, d + name, 1), 5) << name;
+    EXPECT_EQ(platform::Reset(f, d + name, 1), 5) << name;
+    EXPECT_EQ(platform::Erase(d + name), 5) << name;
+    EXPECT_EQ(platform::EraseStale(d + name), 5) << name;
+    EXPECT_FALSE(platform::EntryExists(d + name)) << name;
+  }
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"CON"});
+  EXPECT_EQ(testsupport::ReadFile(dir / "CON"), "a host file named like a device");
 }
 
 }  // namespace

@@ -171,6 +171,32 @@ TEST_F(DialnixFlow, EveryReceivedByteIsLoggedAsItCameAndShownAsItsGlyph) {
   EXPECT_NE(r.screen.find("\u2190[2J \u00a0\u2192\a\b!"), std::string::npos) << r.screen;
 }
 
+// A log named as a DOS device, in any folder and with any extension, is
+// never a host file: NUL takes the answer and keeps nothing, any other
+// device is refused as a file that is not a regular one.
+TEST_F(DialnixFlow, ALogNamedAsADeviceIsNoHostFile) {
+  struct Case {
+    const char* log;
+    bool inFolder;  // given with the folder's path, else as a bare name
+    int code;
+  } cases[] = {{"NUL", false, 0}, {"nul.log", true, 0}, {"CON", false, 5}, {"Aux.Log", true, 5},
+               {"PRN", true, 5},  {"COM1", true, 5},    {"lpt9.txt", false, 5}};
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    dir.Enter();
+    next = 0;
+    answer = "OK";
+    const std::string log = c.inFolder ? (dir / c.log).string() : std::string(c.log);
+    testing::RunResult r = RunDialnix({"1", "at", log});
+    EXPECT_EQ(r.code, c.code) << log << ": " << r.errors;
+    if (c.code == 0)
+      EXPECT_EQ(r.screen, testing::Header() + testing::Processing("AT") + "OK\n") << log;
+    else
+      EXPECT_NE(r.errors.find("Runtime error 5"), std::string::npos) << log << ": " << r.errors;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path)) << log;
+  }
+}
+
 TEST_F(DialnixFlow, ExistingLogIsEmptiedWhenNothingArrives) {
   testsupport::TempDir dir;
   testsupport::WriteFile(dir / "Modem.Log", testsupport::Bytes().Raw(0, "an earlier answer"));

@@ -154,6 +154,12 @@ int ResetLocked(DosFile& f, std::string_view name, std::uint32_t recordSize) {
 
 int Rewrite(DosFile& f, std::string_view name, std::uint32_t recordSize) {
   Release(f);
+  if (std::string device = DeviceOfPath(name); !device.empty()) {
+    HostFile opened;
+    if (int err = OpenDevice(device, O_RDWR, opened); err != kOk) return err;
+    Adopt(f, opened.fd, name, recordSize, true);
+    return kOk;
+  }
   auto host = NewFilePath(name);
   if (!host) return kFileNotFound;
   HostFile opened;
@@ -193,6 +199,7 @@ int CreateNewFile(DosFile& f, std::string_view name, std::uint32_t recordSize) {
 int EraseStale(std::string_view name) {
   // Every spelling of the name is removed, one at a time, as long as it
   // is a regular file; anything else in its place is left as it is.
+  if (!DeviceOfPath(name).empty()) return kAccessDenied;  // a device is never a file to remove
   for (int round = 0; round < 64; ++round) {
     auto host = HostPath(name);
     if (!host) return kFileNotFound;
@@ -363,6 +370,7 @@ std::uint32_t FileStamp(DosFile& f) {
 }
 
 int Erase(std::string_view name) {
+  if (!DeviceOfPath(name).empty()) return kAccessDenied;
   auto host = HostPath(name);
   if (!host) return kFileNotFound;
   struct stat st {};

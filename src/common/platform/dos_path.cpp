@@ -112,6 +112,7 @@ std::string Finish(std::string path, const SplitPath& split) {
 
 bool SplitDosPath(std::string_view dosPath, SplitPath& out) {
   std::string_view rest = dosPath;
+  bool onDrive = false;
   if (rest.size() >= 2 && rest[1] == ':' &&
       ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
     char drive = FoldAZ(rest[0]);
@@ -125,6 +126,7 @@ bool SplitDosPath(std::string_view dosPath, SplitPath& out) {
     out.base = std::string(root, std::strlen(root));
     while (out.base.size() > 1 && out.base.back() == '/') out.base.pop_back();
     out.absolute = true;
+    onDrive = true;
     rest.remove_prefix(2);
   } else if (!rest.empty() && IsSeparator(rest[0])) {
     out.base.assign(1, '/');
@@ -138,10 +140,37 @@ bool SplitDosPath(std::string_view dosPath, SplitPath& out) {
     std::size_t j = i;
     while (j < rest.size() && !IsSeparator(rest[j])) ++j;
     if (j == i) break;
-    out.components.push_back(Cp437ToUtf8(rest.substr(i, j - i)));
+    std::string_view comp = rest.substr(i, j - i);
     i = j;
+    if (comp.find_first_not_of('.') != std::string_view::npos) {
+      // DOS drops the dots a name ends with: "SYSTEM." is SYSTEM.
+      while (comp.back() == '.') comp.remove_suffix(1);
+    } else if (onDrive && (comp == "." || comp == "..")) {
+      // A drive's folders are taken as DOS takes them, step by step from
+      // its root, which ".." never leaves.
+      if (comp == ".." && !out.components.empty()) out.components.pop_back();
+      continue;
+    }
+    out.components.push_back(Cp437ToUtf8(comp));
   }
+  if (!out.trailing && !out.components.empty()) out.device = DeviceName(out.components.back());
   return true;
+}
+
+std::string DeviceName(std::string_view name) {
+  const std::string_view stem = name.substr(0, name.find('.'));
+  std::string upper(stem);
+  for (char& c : upper) c = FoldAZ(c);
+  if (upper == "NUL" || upper == "CON" || upper == "AUX" || upper == "PRN") return upper;
+  if (upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '1' && upper[3] <= '9')
+    return upper;
+  return {};
+}
+
+std::string DeviceOfPath(std::string_view dosPath) {
+  SplitPath split;
+  if (!SplitDosPath(dosPath, split)) return {};
+  return split.device;
 }
 
 std::string SpeltPath(const SplitPath& split) {

@@ -27,13 +27,26 @@ std::optional<std::string> NewFilePath(std::string_view dosPath);
 // (UTF-8), once for a caller that tries the spelling first and searches
 // only when that fails. False when its drive is not mapped (the hint as
 // above).
+// As DOS reads a path: ".." never climbs above a drive's root, a trailing
+// dot on a name is dropped, and a last name that is a DOS device (NUL,
+// CON, AUX, PRN, COM1 to COM9, LPT1 to LPT9, with any extension) names
+// that device, never a host file.
 struct SplitPath {
   std::string base;
   bool absolute = false;
   bool trailing = false;  // ends with a separator
   std::vector<std::string> components;
+  std::string device;     // "NUL", "COM1", ...: the device the path names
 };
 bool SplitDosPath(std::string_view dosPath, SplitPath& out);
+
+// The DOS device a name is ("NUL", "LPT1"), without regard to case and
+// extension; empty for any other name.
+std::string DeviceName(std::string_view name);
+
+// The device a DOS path names, as SplitDosPath finds it; empty when none
+// (or when its drive is not mapped).
+std::string DeviceOfPath(std::string_view dosPath);
 
 // The host path as spelt: the drive mapped and separators folded, with no
 // look at the disk.

@@ -8,6 +8,7 @@ namespace platform {
 namespace {
 
 bool IsFile(std::string_view dosName) {
+  if (!DeviceOfPath(dosName).empty()) return false;  // a device is no file to find
   auto host = HostPath(dosName);
   if (!host) return false;
   struct stat st {};

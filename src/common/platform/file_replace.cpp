@@ -96,6 +96,14 @@ void RemoveLeftovers(const std::string& dir, const std::string& base) {
 
 int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize) {
   Release(f);
+  if (std::string device = DeviceOfPath(target); !device.empty()) {
+    // NUL takes the new contents and is left as it is; nothing is renamed.
+    HostFile opened;
+    if (int err = OpenDevice(device, O_RDWR, opened); err != kOk) return err;
+    Adopt(f, opened.fd, target, recordSize, true);
+    f.targetHostPath = kNulDevice;
+    return kOk;
+  }
   auto host = NewFilePath(target);
   if (!host) return kFileNotFound;
   // A link is kept, dangling or not: the new file goes where it points.
@@ -116,6 +124,12 @@ int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize)
 }
 
 int CommitFile(DosFile& f) {
+  if (f.fd >= 0 && f.newHostPath.empty() && f.targetHostPath == kNulDevice) {
+    ::close(f.fd);
+    f.fd = -1;
+    f.targetHostPath.clear();
+    return kOk;
+  }
   if (f.fd < 0 || f.newHostPath.empty()) return kFileNotOpen;
   struct stat st {};
   mode_t perms;

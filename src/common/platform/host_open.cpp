@@ -89,9 +89,23 @@ int OpenRegularHost(const std::string& host, int access, HostFile& out) {
   return 0;
 }
 
+int OpenDevice(std::string_view device, int access, HostFile& out) {
+  // NUL reads as an empty file and takes every write; the other devices
+  // are nothing a program of the suite may read or write.
+  if (device != "NUL") return kAccessDenied;
+  int fd = ::open(kNulDevice, access | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return DosErrorFromErrno(errno);
+  out.fd = fd;
+  out.host = kNulDevice;
+  if (fstat(fd, &out.st) != 0) out.st = {};
+  out.st.st_size = 0;
+  return kOk;
+}
+
 int OpenByName(std::string_view dosName, int access, HostFile& out) {
   SplitPath split;
   if (!SplitDosPath(dosName, split)) return kFileNotFound;
+  if (!split.device.empty()) return OpenDevice(split.device, access, out);
   std::string host = SpeltPath(split);
   int err = OpenRegularHost(host, access, out);
   if (err == ENOENT || err == ENOTDIR) {
@@ -106,6 +120,7 @@ int OpenByName(std::string_view dosName, int access, HostFile& out) {
 }
 
 int CreateNew(std::string_view dosName, HostFile& out) {
+  if (std::string device = DeviceOfPath(dosName); !device.empty()) return OpenDevice(device, O_RDWR, out);
   auto host = NewFilePath(dosName);
   if (!host) return kFileNotFound;
   int fd = ::open(host->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666);
@@ -123,6 +138,7 @@ bool EntryExists(std::string_view dosName) {
   SplitPath split;
   if (!SplitDosPath(dosName, split)) return false;
   if (split.components.empty() || split.components.back() == "." || split.components.back() == "..") return false;
+  if (!split.device.empty()) return false;  // a device is no entry of a folder
   const std::string spelt = SpeltPath(split);
   struct stat st {};
   // lstat first: when it fails, the search need not look at the spelling

@@ -23,12 +23,19 @@ struct HostFile {
 // Returns 0 or the DOS error.
 int OpenByName(std::string_view dosName, int access, HostFile& out);
 
+// A DOS device a path names (dos_path.h): NUL opens the host's null
+// device, which reads as empty and takes every write; any other device is
+// refused as access denied (5), like a file that is not a regular one.
+inline constexpr const char* kNulDevice = "/dev/null";
+int OpenDevice(std::string_view device, int access, HostFile& out);
+
 // The same for a host path; the errno value, or -1 when the entry is not
 // a regular file.
 int OpenRegularHost(const std::string& host, int access, HostFile& out);
 
 // Creates a new file for reading and writing, exclusively: never through a
 // link and never over an existing entry, either of which is access denied.
+// A device name opens the device as above.
 int CreateNew(std::string_view dosName, HostFile& out);
 
 // True when a DOS name (no wildcards) names an entry: a link counts by its
