@@ -15,8 +15,14 @@ constexpr frame::ProgramSummary kSummary = {
                    "  DOSDRIVE_C ...      the host folder of each DOS drive letter\n"
                    "  NO_COLOR            no colours\n",
     .exitCodes = "  0     the export was written\n"
-                 "  1     FD.Sys not found\n"
-                 "  2, 3, 5, 100, 101   the DOS error of a failed file operation (line on stderr)\n",
+                 "  1     FD.Sys not found, or standard output could not be written\n"
+                 "  2     an option not known (nothing touched), or DOS error 2: a file not found\n"
+                 "  3     DOS error 3: a path not found (the export's folder)\n"
+                 "  4     DOS error 4: too many open files\n"
+                 "  5     DOS error 5: access denied (the export or a task file)\n"
+                 "  100   DOS error 100: a read error (FD.Sys or a Mailer.nnn cut short)\n"
+                 "  101   DOS error 101: a write error (a full disk)\n"
+                 "  Each DOS error comes with a line on stderr; IntrMail.TCF stays as it was.\n",
 };
 
 }  // namespace

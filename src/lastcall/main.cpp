@@ -20,9 +20,17 @@ constexpr frame::ProgramSummary kSummary = {
                    "  RA, SBBS, TG        the BBS folders (WC: WCHOME, then PATH)\n"
                    "  DOSDRIVE_C ...      the host folder of each DOS drive letter\n"
                    "  NO_COLOR            no colours\n",
-    .exitCodes = "  0     updated, nothing to record, or the usage without arguments\n"
-                 "  1     a file not found, a mode not known or no mode (usage shown)\n"
-                 "  100   a file cut short; other numbers: the DOS error of a failed file operation\n",
+    .exitCodes = "  0     updated, nothing to record, or the usage without arguments;\n"
+                 "        a watch ended by SIGTERM or SIGINT\n"
+                 "  1     a file not found, a mode not known or no mode (usage shown),\n"
+                 "        or standard output could not be written\n"
+                 "  2     an option not known (nothing touched)\n"
+                 "  4     DOS error 4: too many open files (the watch: inotify instances)\n"
+                 "  5     DOS error 5: access denied\n"
+                 "  100   DOS error 100: a read error (a file cut short)\n"
+                 "  101   DOS error 101: a write error (a full disk)\n"
+                 "  With standard output not a terminal, every code but 0 comes with a\n"
+                 "  line on stderr.\n",
     .firstOption = "--watch",
 };
 

@@ -17,8 +17,12 @@ constexpr frame::ProgramSummary kSummary = {
                    "  DOSDRIVE_C ...      the host folder of each DOS drive letter\n"
                    "  NO_COLOR            no colours\n",
     .exitCodes = "  0     the command was sent (whatever the modem answered), or the usage\n"
-                 "  1     no driver: the line could not be opened or is in use\n"
-                 "  3, 5, 101   the log file could not be created or written\n"
+                 "  1     no driver: the line could not be opened or is in use;\n"
+                 "        or standard output could not be written\n"
+                 "  2     an option not known (nothing touched)\n"
+                 "  3     DOS error 3: a path not found (the log file's folder)\n"
+                 "  5     DOS error 5: access denied (the log file)\n"
+                 "  101   DOS error 101: a write error (the log file, a full disk)\n"
                  "  130, 143    stopped by SIGINT or SIGTERM (the line is given back)\n",
 };
 

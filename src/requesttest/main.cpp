@@ -15,9 +15,13 @@ constexpr frame::ProgramSummary kSummary = {
                    "  DOSDRIVE_C ...      the host folder of each DOS drive letter\n"
                    "  NO_COLOR            no colours\n",
     .exitCodes = "  0     the search ran, whether or not anything was found\n"
-                 "  1     no file name (usage shown), FD.Sys or the directory list not found\n"
-                 "  2     the password test failed\n"
-                 "  100   a read error; other numbers: the DOS error of a failed file operation\n",
+                 "  1     no file name (usage shown), FD.Sys or the directory list not found,\n"
+                 "        or standard output could not be written\n"
+                 "  2     the password test failed, or an option not known (nothing touched)\n"
+                 "  5     DOS error 5: access denied\n"
+                 "  100   DOS error 100: a read error (a file cut short)\n"
+                 "  With standard output not a terminal, every code but 0 comes with a\n"
+                 "  line on stderr.\n",
 };
 
 }  // namespace

@@ -37,8 +37,8 @@ constexpr frame::ProgramSummary kSummary = {
                "  folders    Folder.Cfg (122-byte records)\n",
     .environment = {},
     .exitCodes = "  0     the file was shown\n"
-                 "  1     the file could not be read\n"
-                 "  2     a kind not known, or not two arguments (usage shown)\n",
+                 "  1     the file could not be read, or standard output could not be written\n"
+                 "  2     a kind or an option not known, or not two arguments (usage shown)\n",
 };
 
 int Usage() {

@@ -26,9 +26,15 @@ constexpr frame::ProgramSummary kSummary = {
                    "  DOSDRIVE_C ...      the host folder of each DOS drive letter\n"
                    "  ESCDELAY, TERM      the terminal\n",
     .exitCodes = "  0     left with Esc\n"
-                 "  1     FD.Sys cannot be opened, or the terminal cannot be driven\n"
-                 "  130, 143            ended by an interrupt (Ctrl-C) or a terminate signal\n"
-                 "  100, 101, ...       the DOS error of a failed file operation\n",
+                 "  1     FD.Sys cannot be opened, no terminal or one that cannot be\n"
+                 "        driven, or standard output could not be written\n"
+                 "  2     an option not known (nothing touched)\n"
+                 "  5     DOS error 5: access denied (the work file)\n"
+                 "  100   DOS error 100: a read error (FD.Sys cut short)\n"
+                 "  101   DOS error 101: a write error (the work file, a full disk)\n"
+                 "  129, 130, 131, 143   ended by a hang-up, an interrupt (Ctrl-C), a quit or\n"
+                 "        a terminate signal\n"
+                 "  A DOS error comes with a line on stderr once the terminal is given back.\n",
 };
 
 
