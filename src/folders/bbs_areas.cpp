@@ -17,15 +17,19 @@ constexpr TypeBase kQuickBbsBases[] = {{0, 0x50000004}, {1, 0x98000006}, {2, 0x5
 }  // namespace
 
 // From 2.10 on (VersionID 0x0210 at the start of Config.RA) each area
-// record names its board in the AreaNum word at 0.
+// record names its board in the AreaNum word at 0. A JAM area (bit 0x80 of
+// the flag byte) gets no folder, and neither does a Squish area of EleBBS,
+// which writes these files as RemoteAccess 2.50 does and marks its Squish
+// areas in MESSAGES.ELE beside them (287-byte records, bit 0x04 of the
+// attribute byte at 133).
 const BbsSource kRemoteAccessAreas{"RA", "Messages.RA", 224, 0, 4, 40, 45, 46, 47, 143,
                                    kRemoteAccessBases, "Remote Access Areas Being Processed Now!",
-                                   BoardMarker{"Config.RA", 0, 0x0210, 0}};
+                                   BoardMarker{"Config.RA", 0, 0x0210, 0}, AreaMarks{"MESSAGES.ELE", 287, 133, 0x04}};
 const BbsSource kSuperBbsAreas{"SBBS", "Boards.BBS", 70, 200, 0, 30, 44, 45, std::nullopt, 69,
-                               kSuperBbsBases, "SuperBBS Areas Being Processed Now!", std::nullopt};
+                               kSuperBbsBases, "SuperBBS Areas Being Processed Now!", std::nullopt, std::nullopt};
 // Names of up to 40 characters (2.76); older files stay within 30.
 const BbsSource kQuickBbsAreas{"QBBS", "MsgCfg.Dat", 148, 0, 0, 40, 41, 42, std::nullopt, 45,
-                               kQuickBbsBases, "QuickBBS Areas Being Processed Now!", std::nullopt};
+                               kQuickBbsBases, "QuickBBS Areas Being Processed Now!", std::nullopt, std::nullopt};
 
 std::uint32_t BbsAttributes(const BbsSource& source, std::uint8_t type, std::uint8_t kinds) {
   std::uint32_t attributes = kOtherTypeBase;
@@ -65,14 +69,19 @@ Failure ConvertBbs(const BbsSource& source, const FolderSetup& setup, StatusLine
   if (platform::OpenFile(areas, dir + std::string(source.fileName), source.recordSize, platform::kModeReadOnly) !=
       platform::kOk)
     return "Unable to open " + dir + std::string(source.fileName) + "!";
-  // Read before Folder.Cfg is touched; the file is only read.
+  // Read before Folder.Cfg is touched; the files are only read.
   const bool boardWords = source.boardMarker && HasBoardWords(*source.boardMarker, dir);
+  std::vector<bool> inOtherBase;
+  if (source.otherBaseMarks)
+    if (Failure failure = ReadAreaMarks(*source.otherBaseMarks, dir, platform::FileSize(areas), inOtherBase))
+      return failure;
   return WriteFolderFile(setup, status,
                          {.progress = source.progress,
                           .file = areas,
                           .recordSize = source.recordSize,
                           .maxRecords = source.maxRecords,
-                          .folderOf = [&](ByteSpan record, std::uint64_t position) {
+                          .folderOf = [&](ByteSpan record, std::uint64_t position) -> std::optional<FolderRecord> {
+                            if (position <= inOtherBase.size() && inOtherBase[position - 1]) return std::nullopt;
                             const std::uint16_t board = boardWords ? WordAt(record, source.boardMarker->boardAt)
                                                                    : static_cast<std::uint16_t>(position);
                             return BbsFolder(source, record, board);

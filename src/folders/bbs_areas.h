@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "folders/area_marks.h"
 #include "folders/byte_fields.h"
 #include "folders/converters.h"
 #include "folders/folder_record.h"
@@ -46,6 +47,7 @@ struct BbsSource {
   std::span<const TypeBase> bases;
   std::string_view progress;
   std::optional<BoardMarker> boardMarker;  // without one, the board is the record position
+  std::optional<AreaMarks> otherBaseMarks;  // areas kept in other message bases: no folder
 };
 
 extern const BbsSource kRemoteAccessAreas;

@@ -163,6 +163,111 @@ TEST_F(BbsConversion, ConfigRaIsOnlyRead) {
   EXPECT_EQ(std::filesystem::status(dir / "RA/Config.RA").permissions(), std::filesystem::perms(0444));
 }
 
+// EleBBS writes Messages.RA and Config.RA as RemoteAccess 2.50 does, and
+// beside them MESSAGES.ELE: one 287-byte record for each Messages.RA
+// record, whose attribute byte at 133 marks a Squish area with bit 0x04.
+Bytes EleArea(std::uint32_t areaNum, std::uint8_t attribute) {
+  Bytes r(287, 0x5A);
+  r.U32(0, areaNum).P(4, "Group").U8(133, attribute);
+  return r;
+}
+
+class EleBbsConversion : public BbsConversion {
+ public:
+  // Hudson, Squish and JAM areas; "Other bits" has every EleBBS bit but
+  // Squish's, "Last" Messages.RA's own bit 0x04 (file attaches).
+  static Bytes RaRecord(std::string_view name, std::uint16_t areaNum, std::uint8_t flag) {
+    return RaArea(name, 2, 2, flag).U16(0, areaNum);
+  }
+  const Bytes messages = Join({RaRecord("Hudson", 10, 0x00), RaRecord("Squish", 11, 0x00), RaRecord("Jam", 12, 0x80),
+                               RaRecord("Other bits", 13, 0x00), RaRecord("Squish Jam", 14, 0x80),
+                               RaRecord("", 15, 0x00), RaRecord("Last", 16, 0x04)});
+  Bytes Ele() {
+    const std::uint8_t attributes[] = {0x00, 0x04, 0x00, 0xFB, 0x04, 0x04, 0x00};
+    Bytes ele;
+    std::uint32_t areaNum = 10;
+    for (std::uint8_t a : attributes) ele.Append(EleArea(areaNum++, a));
+    return ele;
+  }
+  // The Squish area gets no folder, as the JAM areas get none.
+  Bytes WithoutSquish() {
+    return Join({Folder("Hudson", 10, 0x90000006), Folder("Other bits", 13, 0x90000006),
+                 Folder("Last", 16, 0x90000006), foldertest::PreservedA(), foldertest::PreservedB()});
+  }
+  // Without MESSAGES.ELE, or with one that does not fit, it is a Hudson area.
+  Bytes AsRemoteAccess() {
+    return Join({Folder("Hudson", 10, 0x90000006), Folder("Squish", 11, 0x90000006),
+                 Folder("Other bits", 13, 0x90000006), Folder("Last", 16, 0x90000006), foldertest::PreservedA(),
+                 foldertest::PreservedB()});
+  }
+  EleBbsConversion() {
+    Put("IM/Folder.Cfg", foldertest::StartFolderCfg());
+    folders::SavePreservedFolders(setup);
+    Put("RA/Config.RA", Bytes(4096, 0x00).U16(0, 0x0250).U8(2, 0x03));  // EleBBS's ProductID
+    Put("RA/Messages.RA", messages);
+  }
+  void RemoveEle() {
+    std::filesystem::remove(dir / "RA/MESSAGES.ELE");
+    std::filesystem::remove(dir / "RA/messages.ele");
+  }
+};
+
+TEST_F(EleBbsConversion, SquishAreasGetNoFolderWhenMessagesEleFitsMessagesRa) {
+  const Bytes ele = Ele();
+  Bytes shortEle = ele;
+  shortEle.data.resize(6 * 287);
+  struct Case {
+    const char* what;
+    const char* name;  // nullptr: no MESSAGES.ELE
+    Bytes file;
+    bool squish;
+  } cases[] = {
+      {"beside Messages.RA", "MESSAGES.ELE", ele, true},
+      {"in lower case", "messages.ele", ele, true},
+      {"none", nullptr, Bytes(), false},
+      {"one record short", "MESSAGES.ELE", shortEle, false},
+      {"one record more", "MESSAGES.ELE", Join({ele, EleArea(17, 0x04)}), false},
+      {"one byte more", "MESSAGES.ELE", Join({ele, Bytes(1, 0x04)}), false},
+      {"empty", "MESSAGES.ELE", Bytes(), false},
+  };
+  for (const Case& c : cases) {
+    RemoveEle();
+    if (c.name != nullptr) Put(std::string("RA/") + c.name, c.file);
+    status.lines.clear();
+    Convert(folders::ConvertRemoteAccess, setup, status);
+    EXPECT_EQ(FolderCfg(), (c.squish ? WithoutSquish() : AsRemoteAccess()).Str()) << c.what;
+    EXPECT_EQ(status.lines, std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!"}) << c.what;
+  }
+  // A partial last record of Messages.RA is no record: MESSAGES.ELE still fits.
+  Put("RA/Messages.RA", Join({messages, Bytes(100, 0x01)}));
+  Put("RA/MESSAGES.ELE", ele);
+  Convert(folders::ConvertRemoteAccess, setup, status);
+  EXPECT_EQ(FolderCfg(), WithoutSquish().Str());
+}
+
+// MESSAGES.ELE is opened for reading only, and never written.
+TEST_F(EleBbsConversion, MessagesEleIsOnlyRead) {
+  const Bytes ele = Ele();
+  Put("RA/MESSAGES.ELE", ele);
+  std::filesystem::permissions(dir / "RA/MESSAGES.ELE", std::filesystem::perms(0444));
+  const auto stamp = std::filesystem::last_write_time(dir / "RA/MESSAGES.ELE");
+  Convert(folders::ConvertRemoteAccess, setup, status);
+  EXPECT_EQ(FolderCfg(), WithoutSquish().Str());
+  EXPECT_EQ(Get("RA/MESSAGES.ELE"), ele.Str());
+  EXPECT_EQ(std::filesystem::last_write_time(dir / "RA/MESSAGES.ELE"), stamp);
+  EXPECT_EQ(std::filesystem::status(dir / "RA/MESSAGES.ELE").permissions(), std::filesystem::perms(0444));
+}
+
+// A MESSAGES.ELE that is there but cannot be read would turn its Squish
+// areas into Hudson folders: the conversion stops instead.
+TEST_F(EleBbsConversion, AMessagesEleThatCannotBeReadLeavesFolderCfgAsItWas) {
+  std::filesystem::create_directories(dir / "RA/MESSAGES.ELE");
+  Convert(folders::ConvertRemoteAccess, setup, status);
+  EXPECT_EQ(status.lines, std::vector<std::string>{"failure: Error reading C:\\RA\\MESSAGES.ELE."});
+  EXPECT_EQ(FolderCfg(), foldertest::StartFolderCfg().Str());
+  EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"});
+}
+
 // QuickBBS names hold up to 40 characters, as the length byte says.
 TEST_F(BbsConversion, QuickBbsTitlesTakeUpToFortyCharacters) {
   const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn";  // the 40 bytes of the field

@@ -1,7 +1,10 @@
 // Messages.RA, Boards.BBS and MsgCfg.Dat: the area record reader over
 // each record, then the whole conversion. The first byte chooses the BBS.
+// For RemoteAccess a second part, after the separator, is EleBBS's
+// MESSAGES.ELE beside Messages.RA (none without one).
 #include <cstdint>
 
+#include "folders/area_marks.h"
 #include "folders/bbs_areas.h"
 #include "fuzz/folder_status.h"
 #include "fuzz/fuzz_support.h"
@@ -31,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzsupport::Setup();
   if (size < 1) return 0;
   const Choice& choice = kChoices[data[0] % 3];
-  std::span<const std::uint8_t> bytes(data + 1, size - 1);
+  auto parts = fuzzsupport::SplitInput(data + 1, size - 1, 2);
+  std::span<const std::uint8_t> bytes = parts[0];
   g_source = choice.source;
   std::uint16_t board = 1;
   for (std::size_t at = 0; at < bytes.size(); at += choice.source->recordSize, ++board)
@@ -39,6 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                                      bytes.size() - at)),
                              board);
   fuzzsupport::WriteHostFile(choice.file, bytes);
+  if (const auto& marks = choice.source->otherBaseMarks) {
+    for (std::size_t at = 0; at < parts[1].size(); at += marks->recordSize)
+      (void)folders::IsMarkedArea(*marks, parts[1].subspan(at, std::min<std::size_t>(marks->recordSize,
+                                                                                     parts[1].size() - at)));
+    if (parts[1].empty())
+      fuzzsupport::RemoveHostFile("RA/MESSAGES.ELE");
+    else
+      fuzzsupport::WriteHostFile("RA/MESSAGES.ELE", parts[1]);
+  }
   fuzzsupport::RunQuiet({"quillbox"}, Body);
   return 0;
 }

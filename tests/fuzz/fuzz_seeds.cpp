@@ -75,6 +75,20 @@ Bytes TelegardFile(std::size_t recordSize) {
   return first + Bytes(9 * recordSize, '\xFF');
 }
 
+// EleBBS's MESSAGES.ELE for `areas` Messages.RA records: 287 bytes each,
+// AreaNum at 0, the attribute at 133; every second area a Squish area
+// (bit 0x04).
+Bytes EleFile(std::size_t areas) {
+  Bytes ele;
+  for (std::size_t i = 0; i < areas; ++i) {
+    Bytes record(287, '\0');
+    record[0] = static_cast<char>(i + 1);
+    record[133] = i % 2 == 1 ? '\x04' : '\0';
+    ele += record;
+  }
+  return ele;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,8 +107,10 @@ int main(int argc, char** argv) {
                        Prefix({1}, File("IM/SYSTEM/Modem.001")), Prefix({1}, File("IM/SYSTEM/Modem.002"))});
   const Bytes folderCfg = File("IM/SYSTEM/Folder.Cfg");
   Seeds("folder_cfg", {folderCfg, Joined({folderCfg, folderCfg}), Joined({Bytes(), folderCfg})});
-  Seeds("bbs_areas", {Prefix({0}, File("RA/Messages.RA")), Prefix({1}, File("SBBS/Boards.BBS")),
-                      Prefix({2}, File("QBBS/MsgCfg.Dat"))});
+  const Bytes messagesRa = File("RA/Messages.RA");
+  Seeds("bbs_areas", {Prefix({0}, messagesRa), Prefix({1}, File("SBBS/Boards.BBS")),
+                      Prefix({2}, File("QBBS/MsgCfg.Dat")),
+                      Prefix({0}, Joined({messagesRa, EleFile(messagesRa.size() / 224)}))});
   Seeds("gecho", {Joined({File("GE/Setup.GE"), File("GE/AreaFile.GE"), File("GE/AreaFile.GEX")})});
   Seeds("fmail", {Joined({File("FMAIL/FMail.CFG"), File("FMAIL/FMail.AR")}),
                   Joined({File("FMAIL116/FMail.CFG"), File("FMAIL116/FMail.AR")})});
