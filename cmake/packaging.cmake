@@ -38,5 +38,21 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # ncurses-term holds the terminal descriptions beyond the common ones.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ncurses-term")
+# Callmark's units: systemd reloads them on install and removal, a removal
+# stops the running watches, a purge removes the links that enabled them.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    "${PROJECT_SOURCE_DIR}/packaging/debian/postinst"
+    "${PROJECT_SOURCE_DIR}/packaging/debian/prerm"
+    "${PROJECT_SOURCE_DIR}/packaging/debian/postrm")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# Two packages of one commit are the same bytes: every time stamp in them
+# is SOURCE_DATE_EPOCH, by default the time of the last commit, found when
+# cpack runs (cmake/cpack_project.cmake.in).
+find_package(Git QUIET)
+string(TIMESTAMP SIDECAR_CONFIGURE_TIME "%s" UTC)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack_project.cmake.in
+               ${PROJECT_BINARY_DIR}/cpack_project.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_project.cmake)
 
 include(CPack)

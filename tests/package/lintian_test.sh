@@ -1,6 +1,7 @@
 #!/bin/sh
-# The Debian package of this build passes lintian with no error and no
-# warning. Skips (77) where lintian is not installed.
+# The Debian package of this build passes lintian with no error, no
+# warning and no note of a program built without hardening. Skips (77)
+# where lintian is not installed.
 # usage: lintian_test.sh CPACK BUILD_DIR
 set -u
 cpack=$1
@@ -15,9 +16,9 @@ trap 'rm -rf -- "${dir:?}"' EXIT
 }
 set -- "$dir"/sidecar_*.deb
 [ -f "$1" ] || { echo "cpack wrote no sidecar_*.deb"; exit 1; }
-lintian --allow-root --tag-display-limit 0 "$1" >"$dir/tags" 2>/dev/null
-if grep -q '^[EW]: ' "$dir/tags"; then
-  grep '^[EW]: ' "$dir/tags"
+lintian --allow-root --display-info --tag-display-limit 0 "$1" >"$dir/tags" 2>/dev/null
+if grep -q -e '^[EW]: ' -e ' hardening-' "$dir/tags"; then
+  grep -e '^[EW]: ' -e ' hardening-' "$dir/tags"
   exit 1
 fi
-echo "lintian: $(basename "$1"): 0 errors, 0 warnings"
+echo "lintian: $(basename "$1"): 0 errors, 0 warnings, no hardening notes"
