@@ -52,10 +52,21 @@ line=$(head -n 1 "$work/line")
 echo "Simulated modem on $line (FOSSIL_COM1=$line)"
 
 status=0
+shown=no
 for command in "$@"; do
   printf "\\n\$ dialnix 1 '%s'\\n" "$command"
   FOSSIL_COM1=$line "$dialnix" 1 "$command" >"$work/stdout" 2>"$work/stderr" </dev/null || status=$?
-  cat -- "$work/stdout"
+  # The title lines once, for the first command.
+  if [ "$shown" = yes ]; then
+    awk 'NR == 1 { first = $0; next }
+         NR == 2 { if ($0 ~ /^Sidecar v /) { dropped = 1; next } print first }
+         NR == 3 && dropped && $0 == "" { next }
+         { print }
+         END { if (NR == 1) print first }' "$work/stdout"
+  else
+    cat -- "$work/stdout"
+  fi
+  shown=yes
   awk 'FILENAME == ARGV[1] { out[++n] = $0; next }
        { for (i = 1; i <= n; i++) if (index(out[i], $0)) next; print }' "$work/stdout" "$work/stderr" >&2
 done
