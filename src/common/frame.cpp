@@ -25,14 +25,27 @@ void ShowStartupScreen(std::string_view title) {
   console::WriteLine();
 }
 
-std::string AddBackslash(std::string_view dir) {
-  std::string text = Cut(dir, kDirectoryMax);
-  if (text.empty()) return text;
-  if (text.back() != '\\') text += '\\';
-  return Cut(text, kDirectoryMax);
+bool IsHostPath(std::string_view text) { return !text.empty() && text.front() == '/'; }
+
+std::string CutDosText(std::string_view text, std::size_t n) {
+  return IsHostPath(text) ? std::string(text) : Cut(text, n);
 }
 
-std::string InterMailDir() { return AddBackslash(Cut(platform::GetEnv("IM"), kDirectoryMax)); }
+std::string AddBackslash(std::string_view dir) {
+  // A host folder may be as long as the host allows: nothing is cut.
+  const std::size_t max = IsHostPath(dir) ? std::string_view::npos : kDirectoryMax;
+  std::string text = Cut(dir, max);
+  if (text.empty()) return text;
+  if (text.back() != '\\') text += '\\';
+  return Cut(text, max);
+}
+
+std::string JoinedPath(std::string_view dir, std::string_view name, std::size_t max) {
+  std::string path = std::string(dir) + std::string(name);
+  return IsHostPath(dir) ? path : Cut(path, max);
+}
+
+std::string InterMailDir() { return AddBackslash(platform::GetEnv("IM")); }
 
 bool FileExists(std::string_view path) {
   path = path.substr(0, 255);
@@ -74,7 +87,7 @@ std::string LongDateText() {
 void FatalNotFound(std::string_view dir, std::string_view name, bool restoreCursor) {
   namespace console = platform::console;
   console::SetColor(kLightRed);
-  const std::string line = "     " + Cut(dir, kDirectoryMax) + Cut(name, kDirectoryMax) + " Not Found!";
+  const std::string line = "     " + CutDosText(dir, kDirectoryMax) + CutDosText(name, kDirectoryMax) + " Not Found!";
   console::WriteLine(line);
   EchoFailure(line);
   if (restoreCursor) console::CursorNormal();

@@ -31,8 +31,19 @@ std::string_view NoticeLine();
 void ShowStartupScreen(std::string_view title);
 
 // A directory text: cut to 67 characters; a "\" appended when missing, the
-// result again cut to 67.
+// result again cut to 67. A host path (one that begins with "/") is used
+// whole, never cut.
 std::string AddBackslash(std::string_view dir);
+
+// True for a host path: a text that begins with "/".
+bool IsHostPath(std::string_view text);
+
+// A directory text followed by a name, held in `max` characters (79 for a
+// path, as DOS holds one); a path built on a host path is used whole.
+std::string JoinedPath(std::string_view dir, std::string_view name, std::size_t max = kPathMax);
+
+// A text cut to `n` characters, unless it is a host path.
+std::string CutDosText(std::string_view text, std::size_t n);
 
 // AddBackslash of the environment variable IM; empty when IM is unset.
 std::string InterMailDir();
@@ -49,7 +60,8 @@ std::string ReadSysConfigText(platform::DosFile& fdSys, std::uint32_t offset);
 // The current date, as "Tuesday March 2, 1993".
 std::string LongDateText();
 
-// Five blanks, the directory, the name and " Not Found!" in light red, then
+// Five blanks, the directory, the name (each a DOS text cut to 67
+// characters, a host path whole) and " Not Found!" in light red, then
 // exit code 1 (a failure a calling script can see). The cursor gets its
 // normal shape when `restoreCursor` is set.
 [[noreturn]] void FatalNotFound(std::string_view dir, std::string_view name, bool restoreCursor = false);

@@ -145,8 +145,7 @@ std::optional<SysConfig> ParseSysConfig(std::span<const std::uint8_t> bytes) {
 }
 
 int OpenSysConfig(platform::DosFile& file, std::string_view interMailDir, std::size_t nameMax) {
-  std::string name = std::string(interMailDir) + "FD.Sys";
-  if (name.size() > nameMax) name.resize(nameMax);
+  const std::string name = frame::JoinedPath(interMailDir, "FD.Sys", nameMax);
   return platform::OpenFile(file, name, 1, platform::kModeReadOnly);
 }
 

@@ -25,7 +25,7 @@ std::string ReadSystemDirectory() {
   if (sysconfig::OpenSysConfig(fdSys, imDir) != platform::kOk) frame::FatalNotFound(imDir, "FD.Sys");
   std::string text = frame::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset);
   platform::Close(fdSys);
-  return frame::AddBackslash(frame::Cut(text, 67));
+  return frame::AddBackslash(text);
 }
 
 namespace {

@@ -157,14 +157,14 @@ std::string FindMakeWild() {
 std::string WildCatDirectory() {
   std::string makeWild = FindMakeWild();
   platform::DosFile file;
-  if (platform::Reset(file, makeWild, 1) != platform::kOk) frame::FatalNotFound("", frame::Cut(makeWild, 67));
+  if (platform::Reset(file, makeWild, 1) != platform::kOk) frame::FatalNotFound("", makeWild);
   platform::Seek(file, 163);
   std::uint8_t length = 0;
   platform::Read(file, std::span<std::uint8_t>(&length, 1));
   std::string text(length, '\0');
   platform::Read(file, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(text.data()), text.size()));
   platform::Close(file);
-  return frame::AddBackslash(frame::Cut(text, 67));
+  return frame::AddBackslash(text);
 }
 
 }  // namespace

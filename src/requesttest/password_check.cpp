@@ -22,7 +22,7 @@ std::string GivenPassword(std::string_view argument) {
 bool PasswordTestPasses(std::string_view systemDirectory, std::string_view requestedName,
                         std::string_view givenPassword) {
   platform::DosFile requestCfg;
-  std::string name = frame::Cut(std::string(systemDirectory) + "Request.Cfg", frame::kPathMax);
+  std::string name = frame::JoinedPath(systemDirectory, "Request.Cfg");
   if (platform::Reset(requestCfg, name, kRequestEntrySize) != platform::kOk) return true;
   // Only whole records count; bytes after the last one are left unread.
   const std::uint64_t count = platform::FileSize(requestCfg);

@@ -70,7 +70,7 @@ void DirectorySearch(std::string_view directoryList, std::string_view requestedN
         const std::string dir = frame::AddBackslash(line);
         platform::FindState state;
         platform::SearchRec rec;
-        for (int found = platform::FindFirst(frame::Cut(dir + name, frame::kPathMax), platform::kAttrArchive, state, rec,
+        for (int found = platform::FindFirst(frame::JoinedPath(dir, name), platform::kAttrArchive, state, rec,
                                              platform::kFindNameOnly);
              found == platform::kOk; found = platform::FindNext(state, rec)) {
           console::Write(kIndent);

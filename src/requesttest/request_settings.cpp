@@ -13,8 +13,7 @@ RequestSettings ReadRequestSettings() {
   if (sysconfig::OpenSysConfig(fdSys, imDir, frame::kPathMax) != platform::kOk)
     frame::FatalNotFound(imDir, "FD.Sys", /*restoreCursor=*/true);
   RequestSettings settings;
-  settings.SystemDirectory = frame::AddBackslash(
-      frame::Cut(frame::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset), frame::kPathMax));
+  settings.SystemDirectory = frame::AddBackslash(frame::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset));
   settings.FileRequestDirectoryList =
       frame::Cut(frame::ReadSysConfigText(fdSys, sysconfig::kFileRequestDirectoryListOffset), frame::kPathMax);
   settings.FileRequestAliasList =

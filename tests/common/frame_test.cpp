@@ -26,8 +26,17 @@ TEST(Frame, AddBackslash) {
   } cases[] = {
       {"C:\\IM", "C:\\IM\\"}, {"C:\\IM\\", "C:\\IM\\"}, {"", ""}, {seventy, seventy.substr(0, 67)},
       {sixtySix, sixtySix + "\\"}, {"C:", "C:\\"},
+      // A host path is used whole, however long.
+      {"/" + seventy, "/" + seventy + "\\"}, {"/" + seventy + "\\", "/" + seventy + "\\"},
   };
   for (const Case& c : cases) EXPECT_EQ(frame::AddBackslash(c.in), c.out) << c.in;
+}
+
+TEST(Frame, JoinedPathsAreHeldIn79CharactersUnlessBuiltOnAHostPath) {
+  const std::string dos = "C:\\" + std::string(64, 'D') + "\\";
+  EXPECT_EQ(frame::JoinedPath(dos, "Request.Cfg"), (dos + "Request.Cfg").substr(0, 79));
+  const std::string host = "/" + std::string(90, 'h') + "\\";
+  EXPECT_EQ(frame::JoinedPath(host, "Request.Cfg"), host + "Request.Cfg");
 }
 
 TEST(Frame, InterMailDirFromIm) {
@@ -42,6 +51,10 @@ TEST(Frame, InterMailDirFromIm) {
   {
     ScopedEnv im("IM", std::string(80, 'x').c_str());
     EXPECT_EQ(frame::InterMailDir(), std::string(67, 'x'));
+  }
+  {
+    ScopedEnv im("IM", ("/" + std::string(80, 'x')).c_str());
+    EXPECT_EQ(frame::InterMailDir(), "/" + std::string(80, 'x') + "\\");
   }
 }
 

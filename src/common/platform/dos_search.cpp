@@ -37,7 +37,8 @@ std::string FSearch(std::string_view name, std::string_view list, char separator
 std::string FExpand(std::string_view name) {
   auto host = HostPath(name);
   std::string full = host ? DosFormOfHostPath(*host) : std::string(name);
-  return full.substr(0, 79);
+  // A DOS path is held in 79 characters; a host one is used whole.
+  return !full.empty() && full.front() == '/' ? full : full.substr(0, 79);
 }
 
 }  // namespace platform

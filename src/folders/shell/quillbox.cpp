@@ -36,7 +36,7 @@ std::string FolderDirectory() {
     console::CursorNormal();
     platform::Halt(1);
   }
-  std::string dir = frame::Cut(frame::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset), frame::kDirectoryMax);
+  std::string dir = frame::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset);
   platform::Close(fdSys);
   return frame::AddBackslash(dir);
 }
