@@ -8,6 +8,7 @@
 //   bench_quillbox [runs]
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +32,17 @@ void WriteRepeated(const fs::path& path, const testsupport::Bytes& record, int c
     out.write(reinterpret_cast<const char*>(record.data.data()), static_cast<std::streamsize>(record.size()));
 }
 
+// Folder.Cfg in `im` under whatever spelling it has: a new one is made as
+// DOS spells it, FOLDER.CFG; one that was there keeps its name.
+fs::path FolderCfgIn(const fs::path& im) {
+  for (const auto& entry : fs::directory_iterator(im)) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name == "FOLDER.CFG") return entry.path();
+  }
+  return im / "Folder.Cfg";
+}
+
 // FD.Sys is not read by the conversion itself; C:\IM holds Folder.Cfg and
 // C:\RA Messages.RA. The work file goes to the current folder, `work`.
 void RunCase(const char* what, const testsupport::Bytes& area, int areas, const testsupport::Bytes& folder,
@@ -48,7 +60,7 @@ void RunCase(const char* what, const testsupport::Bytes& area, int areas, const 
   }
   const std::vector<std::string> convert{CONVERT_RUN_PATH};
   bench::Require(convert);
-  const fs::path result = root / "IM/Folder.Cfg";
+  const fs::path result = FolderCfgIn(root / "IM");
   const std::uintmax_t expected = static_cast<std::uintmax_t>(areas + folders) * kFolderSize;
   if (!fs::exists(result) || fs::file_size(result) != expected) {
     std::fprintf(stderr, "%s: Folder.Cfg is not %ju bytes\n", what, expected);
@@ -104,7 +116,7 @@ void RunFMailCase(int runs) {
   const std::uintmax_t expected = (2 * kEach + 3) * kFolderSize;
   for (const char* drive : {"sparse", "dense"}) {
     bench::Require(run(drive));
-    const fs::path result = root / drive / "IM/Folder.Cfg";
+    const fs::path result = FolderCfgIn(root / drive / "IM");
     if (!fs::exists(result) || fs::file_size(result) != expected) {
       std::fprintf(stderr, "FMail, %s: Folder.Cfg is not %ju bytes\n", drive, expected);
       std::exit(2);
