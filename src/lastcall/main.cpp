@@ -10,7 +10,8 @@ constexpr frame::ProgramSummary kSummary = {
     .synopsis = "  callmark '#node' bbsmode [/History]\n"
                 "  callmark --watch '#node' bbsmode [/History]\n"
                 "  callmark --help | -h | --version\n",
-    .details = "  #node      the mailer task: #1, #2, ... (quote the # in a shell)\n"
+    .details = "  #node      the mailer task: #1, #2, ... (quote the # in a shell); a first\n"
+               "             argument without its # is task 1, and a line on stderr says so\n"
                "  bbsmode    RA, SBBS, SUPER, WC, TG, or FAX for an incoming fax\n"
                "  /History   also append the call to Inbound.HIS or Inbound.nnn\n"
                "  --watch    keep running and record each call once the BBS has closed its\n"

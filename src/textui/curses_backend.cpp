@@ -54,9 +54,11 @@ void LoadGlyphs(CursesState& s) {
 }
 
 void SetUpColours(CursesState& s) {
-  bool colours = has_colors();
+  // NO_COLOR: a monochrome screen, whatever the terminal can show.
+  const bool noColour = std::getenv("NO_COLOR") != nullptr;
+  const bool colours = has_colors() && !noColour;
   if (colours) start_color();
-  s.mode = ChooseColourMode(colours, COLORS, COLOR_PAIRS);
+  s.mode = ChooseColourMode(colours, colours ? COLORS : 0, colours ? COLOR_PAIRS : 0, noColour);
   for (int pair = 1; pair <= PairCount(s.mode); ++pair) {
     PairColours pc = ColoursOfPair(static_cast<short>(pair), s.mode);
     init_pair(static_cast<short>(pair), pc.foreground, pc.background);
@@ -166,6 +168,14 @@ void RestoreTerminalFromSignal() {
   }
 }
 
+std::string UnknownTerminalMessage(const char* term) {
+  if (term == nullptr || *term == '\0') return "cannot drive the terminal: TERM is not set";
+  // Debian describes the less common terminals (kitty, alacritty, foot)
+  // in a package of their own.
+  return std::string("cannot drive the terminal (TERM=") + term +
+         "): no description of it is installed; install ncurses-term";
+}
+
 std::string TooSmallMessage(int columns, int rows) {
   return "Please make the window at least 80 x 25 (it is " + std::to_string(columns) + " x " +
          std::to_string(rows) + ")";
@@ -182,8 +192,7 @@ bool CursesBackend::Start(std::string& failure) {
   std::fflush(stdout);
   state->term = newterm(nullptr, stdout, stdin);
   if (state->term == nullptr) {
-    const char* term = std::getenv("TERM");
-    failure = std::string("cannot drive the terminal (TERM=") + (term != nullptr ? term : "") + ")";
+    failure = UnknownTerminalMessage(std::getenv("TERM"));
     state->startFailed = true;
     return false;
   }

@@ -31,6 +31,10 @@ struct CursesBackend final : Backend {
   std::unique_ptr<CursesState> state;
 };
 
+// Why a terminal without a terminfo description cannot be driven, and
+// what to install.
+std::string UnknownTerminalMessage(const char* term);
+
 // The line shown while the terminal is smaller than 80 x 25.
 std::string TooSmallMessage(int columns, int rows);
 

@@ -10,8 +10,8 @@ constexpr int kTerminalOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
-ColourMode ChooseColourMode(bool hasColours, int colours, int pairs) {
-  if (!hasColours) return ColourMode::kMono;
+ColourMode ChooseColourMode(bool hasColours, int colours, int pairs, bool noColour) {
+  if (!hasColours || noColour) return ColourMode::kMono;
   if (colours >= 16 && pairs >= 129) return ColourMode::kSixteen;
   if (colours >= 8 && pairs >= 64) return ColourMode::kEight;
   return ColourMode::kMono;
@@ -33,7 +33,13 @@ TerminalAttr TerminalAttrOf(std::uint8_t attr, ColourMode mode) {
     case ColourMode::kMono:
       break;
   }
-  return {0, fg >= 8, bg != 0};
+  // Yellow is the screen's highlight: the current menu, the selected item
+  // and the status bar. Without colours it is told apart by reverse video,
+  // as are the bars on a light background.
+  // Dark grey (the shadows) is no bright colour.
+  constexpr int kHighlight = 14, kDarkGrey = 8;
+  const bool reverse = bg != 0 || fg == kHighlight;
+  return {0, fg > kDarkGrey && !reverse, reverse};
 }
 
 PairColours ColoursOfPair(short pair, ColourMode mode) {

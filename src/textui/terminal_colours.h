@@ -10,10 +10,12 @@ namespace textui {
 enum class ColourMode {
   kSixteen,  // 16 colours and at least 129 pairs: bright by the palette
   kEight,    // 8 colours and at least 64 pairs: bright by bold
-  kMono,     // no colours: bold for bright, reverse for a light background
+  kMono,     // no colours: reverse for the highlight and a light background,
+             // bold for other bright colours
 };
 
-ColourMode ChooseColourMode(bool hasColours, int colours, int pairs);
+// `noColour`: the user asked for none (NO_COLOR is set).
+ColourMode ChooseColourMode(bool hasColours, int colours, int pairs, bool noColour = false);
 
 // The terminal's colour number (ANSI order: 1 red, 4 blue) of a PC colour;
 // 8 to 15 stay bright.

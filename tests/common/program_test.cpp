@@ -5,6 +5,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <filesystem>
+
 #include "bytes/byte_writer.h"
 #include "common/platform/console.h"
 #include "common/platform/dos_file.h"
@@ -71,6 +73,26 @@ TEST(Program, ArgumentZeroIsTheRealPathOfTheExecutable) {
   ASSERT_FALSE(g_seen.empty());
   EXPECT_EQ(g_seen[0], '/');
   EXPECT_NE(g_seen.find("platform_test"), std::string::npos);
+}
+
+// Without /proc the path comes from argument 0: resolved as it stands
+// when it holds a "/", else looked up in PATH as the shell found it.
+TEST(Program, WithoutProcTheRealPathComesFromArgumentZeroAndPath) {
+  testsupport::TempDir dir;
+  const std::filesystem::path bin = dir / "bin";
+  std::filesystem::create_directories(bin / "tool-folder");  // a folder of the name is passed over
+  std::filesystem::create_directories(dir / "first" / "tool");
+  testsupport::WriteFile(bin / "tool", "#!/bin/sh\n");
+  std::filesystem::permissions(bin / "tool", std::filesystem::perms::owner_all);
+  testsupport::WriteFile(dir / "first" / "plain", "not executable");
+  std::filesystem::create_symlink(bin / "tool", dir / "link");
+  testsupport::ScopedEnv path("PATH", (dir / "first").string() + ":" + (dir / "first").string() + ":" + bin.string());
+  const std::string tool = std::filesystem::canonical(bin / "tool").string();
+  constexpr const char* kNoProc = "/nonexistent/proc/self/exe";
+  EXPECT_EQ(platform::RealProgramPath("tool", kNoProc), tool);
+  EXPECT_EQ(platform::RealProgramPath((dir / "link").string(), kNoProc), tool);
+  EXPECT_EQ(platform::RealProgramPath("plain", kNoProc), "plain");
+  EXPECT_EQ(platform::RealProgramPath("missing", kNoProc), "missing");
 }
 
 TEST(Program, EnvironmentInCodePage437) {

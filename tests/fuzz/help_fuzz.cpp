@@ -10,7 +10,7 @@ namespace {
 int g_page = 0;
 
 void Body() {
-  const quillbox::HelpLocation where{"C:\\HELP\\", "QUILLBOX"};
+  const quillbox::HelpLocation where{"C:\\HELP\\", "QUILLBOX", ""};
   quillbox::HelpPage page = quillbox::LoadHelpPage(where, g_page);
   (void)page;
   (void)quillbox::HelpLocationOf(where.programDir + where.programName + ".EXE");

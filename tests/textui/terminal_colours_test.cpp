@@ -16,6 +16,7 @@ TEST(TerminalColours, ModeFollowsWhatTheTerminalHas) {
   EXPECT_EQ(ChooseColourMode(true, 8, 64), ColourMode::kEight);
   EXPECT_EQ(ChooseColourMode(true, 8, 32), ColourMode::kMono);
   EXPECT_EQ(ChooseColourMode(false, 256, 65536), ColourMode::kMono);
+  EXPECT_EQ(ChooseColourMode(true, 256, 65536, /*noColour=*/true), ColourMode::kMono);
 }
 
 TEST(TerminalColours, PcColoursTakeTheTerminalsNumbers) {
@@ -53,13 +54,29 @@ TEST(TerminalColours, EveryColourPairHasAPairOfItsOwn) {
   EXPECT_TRUE(TerminalAttrOf(Attr(8, 0), ColourMode::kEight).bold);
 }
 
-TEST(TerminalColours, WithoutColoursBrightIsBoldAndLightBackgroundsReverse) {
-  TerminalAttr title = TerminalAttrOf(Attr(0, 7), ColourMode::kMono);
-  EXPECT_TRUE(title.reverse);
-  EXPECT_FALSE(title.bold);
-  TerminalAttr yellow = TerminalAttrOf(Attr(14, 0), ColourMode::kMono);
-  EXPECT_TRUE(yellow.bold);
-  EXPECT_FALSE(yellow.reverse);
+// Without colours (a terminal that has none, or NO_COLOR) the bars and the
+// selection are in reverse video: a light background, and the yellow
+// highlight of the current menu, the selected item and the status bar.
+TEST(TerminalColours, WithoutColoursTheHighlightAndLightBackgroundsReverseAndBrightIsBold) {
+  struct Case {
+    std::uint8_t attr;
+    bool reverse, bold;
+    const char* what;
+  } cases[] = {
+      {Attr(0, 7), true, false, "the banner on light grey"},
+      {Attr(14, 0), true, false, "yellow: the current menu, the selected item, the status bar"},
+      {Attr(15, 0), false, true, "white: the hot letters of the top bar"},
+      {Attr(12, 0), false, true, "light red: a failure"},
+      {Attr(3, 0), false, false, "cyan: the menu titles and items"},
+      {Attr(7, 0), false, false, "light grey: the background"},
+      {Attr(8, 0), false, false, "dark grey: the shadows"},
+  };
+  for (const Case& c : cases) {
+    TerminalAttr ta = TerminalAttrOf(c.attr, ColourMode::kMono);
+    EXPECT_EQ(ta.reverse, c.reverse) << c.what;
+    EXPECT_EQ(ta.bold, c.bold) << c.what;
+    EXPECT_EQ(ta.pair, 0) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "common/platform/program.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,21 +21,37 @@ namespace {
 
 std::vector<std::string> g_args;  // code page 437
 
-std::string RealProgramPath(const std::string& argv0) {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n > 0) return std::string(buf, static_cast<std::size_t>(n));
-  char resolved[PATH_MAX];
-  if (realpath(argv0.c_str(), resolved) != nullptr) return resolved;
-  return argv0;
-}
-
 std::string FileNameOf(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 }  // namespace
+
+std::string RealProgramPath(const std::string& argv0, const char* selfLink) {
+  char buf[PATH_MAX];
+  ssize_t n = readlink(selfLink, buf, sizeof buf - 1);
+  if (n > 0) return std::string(buf, static_cast<std::size_t>(n));
+  char resolved[PATH_MAX];
+  if (argv0.find('/') != std::string::npos)
+    return realpath(argv0.c_str(), resolved) != nullptr ? std::string(resolved) : argv0;
+  // A bare name was found in PATH by whoever started the program: look
+  // the same way.
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path != nullptr ? path : "";
+  while (!argv0.empty()) {
+    const std::size_t colon = dirs.find(':');
+    std::string dir(dirs.substr(0, colon));
+    const std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + argv0;
+    struct stat st {};
+    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0 &&
+        realpath(candidate.c_str(), resolved) != nullptr)
+      return resolved;
+    if (colon == std::string_view::npos) break;
+    dirs.remove_prefix(colon + 1);
+  }
+  return argv0;
+}
 
 void KeepStandardFilesOpen() {
   static bool done = false;

@@ -19,6 +19,11 @@ namespace platform {
 // to run a whole program in-process.
 int RunProgram(const std::vector<std::string>& args, void (*body)(), bool useRealPath = true);
 
+// The executable's real path: what `selfLink` names, else argument 0
+// resolved, looked up in PATH when it holds no "/" (no /proc in a chroot
+// or a container), else argument 0 as it is.
+std::string RealProgramPath(const std::string& argv0, const char* selfLink = "/proc/self/exe");
+
 // The usual main of a program: RunProgram over argv.
 int RunMain(int argc, char** argv, void (*body)());
 

@@ -15,12 +15,15 @@ constexpr std::uint8_t kHelpAttr = Attr(2, 0);
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // Opens the help file, a file of 410-byte pages, beside the program, else the installed copy in
-// share/sidecar/ beside the program's bin/. It is opened for reading only:
-// the installed copy belongs to root, and Quillbox never writes it.
+// share/sidecar/ beside the program's bin/, else the one of the install
+// prefix the program was built for: without /proc the program's own
+// folder may not be known. It is opened for reading only: the installed
+// copy belongs to root, and Quillbox never writes it.
 bool OpenHelpFile(const HelpLocation& where, platform::DosFile& file) {
   const std::string name = where.programName + ".HLP";
-  for (const std::string& path : {where.programDir + name, where.programDir + "../share/sidecar/" + name})
-    if (platform::OpenFile(file, path, kHelpPageSize, platform::kModeReadOnly) == 0) return true;
+  for (const std::string& path : {where.programDir + name, where.programDir + "../share/sidecar/" + name,
+                                  where.installedDir.empty() ? std::string() : where.installedDir + name})
+    if (!path.empty() && platform::OpenFile(file, path, kHelpPageSize, platform::kModeReadOnly) == 0) return true;
   return false;
 }
 
@@ -38,6 +41,7 @@ HelpLocation HelpLocationOf(std::string_view programPath) {
   std::size_t dot = file.rfind('.');
   if (dot != std::string_view::npos && dot > 0) file = file.substr(0, dot);
   where.programName = frame::UpperCase(file.substr(0, 8));
+  where.installedDir = SIDECAR_INSTALLED_HELP_DIR;
   return where;
 }
 

@@ -17,7 +17,8 @@ inline constexpr std::size_t kHelpPageSize = kHelpLineSize * kHelpLines;  // 410
 
 using HelpPage = std::array<std::string, kHelpLines>;
 
-// ProgramDir and ProgramName from the program's full path.
+// ProgramDir and ProgramName from the program's full path, and the folder
+// of the installed help file under the install prefix.
 HelpLocation HelpLocationOf(std::string_view programPath);
 
 // The ten lines of one 410-byte page; a length byte over 40 is cut at 40.

@@ -24,7 +24,8 @@ constexpr frame::ProgramSummary kSummary = {
                    "  RA, SBBS, QBBS      the BBS folders\n"
                    "  GE, FMAIL           the tosser folders\n"
                    "  DOSDRIVE_C ...      the host folder of each DOS drive letter\n"
-                   "  ESCDELAY, TERM      the terminal\n",
+                   "  ESCDELAY, TERM      the terminal (less common ones: install ncurses-term)\n"
+                   "  NO_COLOR            a monochrome screen, bars and selection in reverse video\n",
     .exitCodes = "  0     left with Esc\n"
                  "  1     FD.Sys cannot be opened, no terminal or one that cannot be\n"
                  "        driven, or standard output could not be written\n"

@@ -40,6 +40,7 @@ struct MenuBar {
 struct HelpLocation {
   std::string programDir;   // up to and including the last separator
   std::string programName;  // file name without extension, 8 at most, upper case
+  std::string installedDir; // the installed copy's folder (host path), or empty
 };
 
 struct Shell {

@@ -57,7 +57,7 @@ TEST(HelpPages, TopicsMapToPages) {
 
 class HelpFileTest : public ShellTest {
  protected:
-  HelpLocation where{"C:\\BIN\\", "QUILLBOX"};
+  HelpLocation where{"C:\\BIN\\", "QUILLBOX", ""};
 };
 
 TEST_F(HelpFileTest, NoFileGivesTheNotFoundPageNamingIt) {
@@ -67,7 +67,7 @@ TEST_F(HelpFileTest, NoFileGivesTheNotFoundPageNamingIt) {
   want[6] = "    QUILLBOX.HLP must be located in";
   want[7] = "    same directory as this program.";
   EXPECT_EQ(quillbox::LoadHelpPage(where, 0), want);
-  HelpLocation other{"C:\\BIN\\", "QB"};
+  HelpLocation other{"C:\\BIN\\", "QB", ""};
   EXPECT_EQ(quillbox::LoadHelpPage(other, 3)[4], "    Help file QB.HLP not found");
 }
 
@@ -97,6 +97,20 @@ TEST_F(HelpFileTest, TheInstalledCopyServesWhenNoneIsBesideTheProgram) {
   for (int l = 0; l < 10; ++l) beside.Append(Bytes(41).P(0, "beside"));
   Put("bin/QUILLBOX.HLP", beside);
   EXPECT_EQ(quillbox::LoadHelpPage(where, 0)[0], "beside");
+}
+
+// A program whose folder is not known (no /proc, a bare name) finds the
+// copy installed under the prefix it was built for.
+TEST_F(HelpFileTest, WithoutTheProgramsFolderTheInstallPrefixsCopyServes) {
+  HelpLocation bare = quillbox::HelpLocationOf("quillbox");
+  EXPECT_EQ(bare.programDir, "");
+  ASSERT_FALSE(bare.installedDir.empty());
+  EXPECT_EQ(bare.installedDir.front(), '/');
+  EXPECT_TRUE(bare.installedDir.ends_with("/share/sidecar/")) << bare.installedDir;
+
+  bare.installedDir = (dir / "usr/share/sidecar/").string();
+  Put("usr/share/sidecar/QUILLBOX.HLP", HelpFile(2));
+  EXPECT_EQ(quillbox::LoadHelpPage(bare, 1)[0], "page 1 line 1");
 }
 
 TEST_F(HelpFileTest, TheBoxShowsTheLinesAndGivesTheScreenBack) {
