@@ -10,60 +10,18 @@
 #include <iostream>
 
 #include "lastcall/callmark_fixture.h"
+#include "lastcall/dosbox_support.h"
 #include "lastcall/watch_child.h"
 
 namespace {
 
 using namespace testsupport;
 
-bool DosboxInstalled() {
-  const char* path = std::getenv("PATH");
-  std::string list = path != nullptr ? path : "/usr/bin:/bin";
-  for (std::size_t from = 0; from <= list.size();) {
-    std::size_t to = list.find(':', from);
-    if (to == std::string::npos) to = list.size();
-    std::string dir = list.substr(from, to - from);
-    if (!dir.empty() && access((dir + "/dosbox").c_str(), X_OK) == 0) return true;
-    from = to + 1;
-  }
-  return false;
-}
-
 // One DOSBox run: mounts `driveC` as C:, runs the commands, exits. Its exit
 // code, or -1 when it had not ended after 60 s.
 int RunDosbox(const TempDir& home, const std::filesystem::path& driveC, const std::vector<std::string>& commands) {
-  std::string conf = "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[autoexec]\n";
-  conf += "mount c \"" + driveC.string() + "\"\nc:\n";
-  for (const std::string& c : commands) conf += c + "\n";
-  conf += "exit\n";
-  WriteFile(home / "dosbox.conf", conf);
-  std::fflush(stdout);
-  pid_t pid = fork();
-  if (pid == 0) {
-    int none = open("/dev/null", O_RDONLY);
-    int log = open((home / "dosbox.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    if (none < 0 || log < 0) _exit(126);
-    dup2(none, 0);
-    dup2(log, 1);
-    dup2(log, 2);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("HOME", home.str().c_str(), 1);  // its own settings file goes there
-    std::string confPath = (home / "dosbox.conf").string();
-    execlp("dosbox", "dosbox", "-conf", confPath.c_str(), "-noconsole", "-exit", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  auto end = Clock::now() + std::chrono::seconds(60);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (Clock::now() > end) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    Pause(20);
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  WriteFile(home / "dosbox.conf", DosboxConf(driveC, commands));
+  return WaitForEnd(StartDosbox(home.path), 60);
 }
 
 double ModifiedSeconds(const std::filesystem::path& p) {
@@ -89,7 +47,7 @@ bool Listed(const std::string& listing, const std::string& name83, const std::st
 }
 
 TEST(CallmarkDosbox, EachCallDosboxWritesIsRecordedOnce) {
-  if (!DosboxInstalled()) GTEST_SKIP() << "dosbox is not installed (Debian package dosbox): the emulator test is skipped";
+  if (!ProgramOnPath("dosbox")) GTEST_SKIP() << "dosbox is not installed (Debian package dosbox): the emulator test is skipped";
   CallmarkSystem s;
   TempDir home;
   std::filesystem::create_directories(s.root / "RA");  // the BBS's first call makes LASTCALL.BBS
