@@ -2,8 +2,9 @@
 # Checks Callmark's units with systemd-analyze, on copies of their
 # templates that start this build's callmark: the system unit with the
 # system manager's verify and the user unit with the user manager's (any
-# complaint fails), and the system unit's exposure in
-# `systemd-analyze security`, which must be 2.5 or less. Without
+# complaint fails), the system unit with the drop-in README shows beside
+# it, and the system unit's exposure in `systemd-analyze security`, which
+# must be 2.5 or less. Without
 # systemd-analyze it is skipped (77).
 # Usage: verify_unit.sh UNIT-FOLDER CALLMARK-PROGRAM
 set -u
@@ -22,6 +23,9 @@ for manager in system user; do
   mkdir "${dir:?}/$manager" || exit 1
   copy="${dir:?}/$manager/sidecar-callmark@1.service"
   sed "s|@CALLMARK_PROGRAM@|$program|g" "$units/$manager/sidecar-callmark@.service.in" > "$copy" || exit 1
+  if [ "$manager" = system ]; then
+    mkdir "$copy.d" && printf '[Service]\nUser=sysop\nReadWritePaths=/home/sysop/dosbox\n' >"$copy.d/drive.conf" || exit 1
+  fi
   if ! grep -q "^ExecStart=$program --watch #%i " "$copy"; then
     echo "$manager unit: no ExecStart line that starts callmark --watch"
     status=1
