@@ -86,6 +86,7 @@ int WaitFor(Writer writer) {
 
 [[noreturn]] void WatchFailed(platform::FileWatch& watch, int error, const std::string& path) {
   platform::CloseWatch(watch);
+  if (!watch.reason.empty()) platform::ForgetHostReason();  // the watch's own words stand for the host's
   platform::RunError(error, "watching " + path + (watch.reason.empty() ? "" : ": " + watch.reason));
 }
 

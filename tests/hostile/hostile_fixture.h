@@ -20,6 +20,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bytes/byte_writer.h"
@@ -194,6 +195,16 @@ inline int Convert(folders::Converter conversion) {
     return e.code;
   }
   return 0;
+}
+
+// Whether a name is that of a new file written beside its target: "." and
+// a process id in five base-36 digits, "~" and five random ones.
+inline bool IsNewFileName(std::string_view name) {
+  auto digit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); };
+  if (name.size() != 12 || name[0] != '.' || name[6] != '~') return false;
+  for (std::size_t i = 1; i < name.size(); ++i)
+    if (i != 6 && !digit(name[i])) return false;
+  return true;
 }
 
 // What can stand where a file is expected. Each returns false (and says

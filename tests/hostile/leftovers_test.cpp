@@ -1,6 +1,6 @@
 // Rule: a new file beside a target carries its process's id; a run that
-// writes the target first removes the leftovers beside it whose process is
-// gone (a run killed with SIGKILL), and nothing else.
+// writes a target first removes the leftovers in its folder whose process
+// is gone (a run killed with SIGKILL), and nothing else.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +29,14 @@ std::vector<std::string> Names(const std::filesystem::path& dir) {
   return names;
 }
 
+// The start of a new file's name: "." and the process id in five base-36
+// digits, then "~" before five random ones.
+std::string NewFilePrefix(pid_t pid) {
+  std::string digits(5, '0');
+  for (std::size_t i = 5; i > 0; --i, pid /= 36) digits[i - 1] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[pid % 36];
+  return "." + digits + "~";
+}
+
 struct Target {
   const char* folder;
   const char* name;
@@ -46,17 +54,22 @@ TEST(Leftovers, ARunRemovesThoseOfGoneProcessesOnly) {
     SCOPED_TRACE(t.name);
     System s;
     const std::string dot = std::string(".") + t.name + ".new-";
-    const std::string gone = std::to_string(GonePid()), alive = std::to_string(getpid());
-    // Removed: regular files of a gone process.
-    s.Put(std::string(t.folder) + "/" + dot + gone + "-a1b2c3", testsupport::Bytes(2000, 1));
-    // Kept: a live process's, an old name without an id, another target's,
-    // and a gone process's entry that is not a regular file.
-    const std::vector<std::string> kept = {dot + alive + "-d4e5f6", dot + "g7h8i9", ".Other.Cfg.new-" + gone + "-j0k1l2",
-                                           dot + gone + "-folder"};
+    const pid_t gonePid = GonePid();
+    const std::string gone = std::to_string(gonePid), alive = std::to_string(getpid());
+    // Removed: regular new files of a gone process, whatever their target,
+    // and those an earlier version named after the target.
+    const std::vector<std::string> removed = {NewFilePrefix(gonePid) + "A1B2C", dot + gone + "-a1b2c3"};
+    for (const std::string& name : removed) s.Put(std::string(t.folder) + "/" + name, testsupport::Bytes(2000, 1));
+    // Kept: a live process's, names only like a new file's, an earlier
+    // version's of another target, and a gone process's entry that is not
+    // a regular file.
+    const std::vector<std::string> kept = {NewFilePrefix(getpid()) + "D4E5F", dot + alive + "-d4e5f6",
+                                           NewFilePrefix(gonePid) + "abcde", dot + "g7h8i9",
+                                           ".Other.Cfg.new-" + gone + "-j0k1l2", NewFilePrefix(gonePid) + "FOLDR"};
     for (std::size_t i = 0; i + 1 < kept.size(); ++i) s.Put(std::string(t.folder) + "/" + kept[i], testsupport::Bytes(5, 2));
     std::filesystem::create_directory(s.Path(std::string(t.folder) + "/" + kept.back()));
     std::vector<std::string> expected = Names(s.Path(t.folder));
-    expected.erase(std::find(expected.begin(), expected.end(), dot + gone + "-a1b2c3"));
+    for (const std::string& name : removed) expected.erase(std::find(expected.begin(), expected.end(), name));
     if (!std::filesystem::exists(s.Path(std::string(t.folder) + "/" + t.name))) {
       expected.push_back(t.newName);  // spelt as DOS stores a new name
       std::sort(expected.begin(), expected.end());
@@ -81,7 +94,7 @@ TEST(Leftovers, WhatAKilledRunLeftIsRemovedByTheNextRun) {
   int status = 0;
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status));
-  const std::string leftoverStart = ".IntrMail.TCF.new-" + std::to_string(pid) + "-";
+  const std::string leftoverStart = NewFilePrefix(pid);
   auto leftovers = [&] {
     int n = 0;
     for (const std::string& name : Names(s.Path("IM"))) n += name.rfind(leftoverStart, 0) == 0;

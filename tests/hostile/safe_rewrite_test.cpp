@@ -120,7 +120,7 @@ std::string Describe(const std::filesystem::path& p) {
 std::vector<std::string> Leftovers(const std::filesystem::path& dir) {
   std::vector<std::string> found;
   for (const auto& e : std::filesystem::directory_iterator(dir))
-    if (e.path().filename().string().find(".new-") != std::string::npos) found.push_back(e.path().filename());
+    if (hostile::IsNewFileName(e.path().filename().string())) found.push_back(e.path().filename());
   return found;
 }
 

@@ -66,7 +66,7 @@ const Writer kWriters[] = {
 int NewFiles(const System& s, const char* folder) {
   int n = 0;
   for (const auto& e : std::filesystem::directory_iterator(s.Path(folder)))
-    n += e.path().filename().string().find(".new-") != std::string::npos;
+    n += hostile::IsNewFileName(e.path().filename().string());
   return n;
 }
 

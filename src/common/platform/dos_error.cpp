@@ -1,10 +1,16 @@
 #include "common/platform/dos_error.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace platform {
 
-int DosErrorFromErrno(int err, bool writing) {
+namespace {
+
+int g_reasonCode = 0;
+int g_reasonErrno = 0;
+
+int DosErrorOf(int err, bool writing) {
   switch (err) {
     case 0: return kOk;
     case ENOENT: return kFileNotFound;
@@ -20,6 +26,25 @@ int DosErrorFromErrno(int err, bool writing) {
     case EBADF: return kFileNotOpen;
     default: return writing ? kDiskWriteError : kDiskReadError;
   }
+}
+
+}  // namespace
+
+int DosErrorFromErrno(int err, bool writing) {
+  const int code = DosErrorOf(err, writing);
+  g_reasonCode = code;
+  g_reasonErrno = err;
+  return code;
+}
+
+std::string HostReason(int code) {
+  if (g_reasonErrno == 0 || code == kOk || code != g_reasonCode) return {};
+  return std::strerror(g_reasonErrno);
+}
+
+void ForgetHostReason() {
+  g_reasonCode = 0;
+  g_reasonErrno = 0;
 }
 
 std::string_view ErrorText(int code) {

@@ -1,6 +1,7 @@
 // DOS error numbers, as the run-time error stop reports them.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -22,5 +23,12 @@ int DosErrorFromErrno(int err, bool writing = false);
 
 // The text DOS gives an error number ("disk read error").
 std::string_view ErrorText(int code);
+
+// The host's reason behind the DOS error DosErrorFromErrno gave last ("No
+// space left on device"), while `code` is that error; empty otherwise.
+// The file operations that can fail forget it as they start, so the
+// run-time error stop names the reason of the failure it reports only.
+std::string HostReason(int code);
+void ForgetHostReason();
 
 }  // namespace platform

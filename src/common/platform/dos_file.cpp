@@ -154,6 +154,7 @@ int ResetLocked(DosFile& f, std::string_view name, std::uint32_t recordSize) {
 
 int Rewrite(DosFile& f, std::string_view name, std::uint32_t recordSize) {
   Release(f);
+  ForgetHostReason();
   if (std::string device = DeviceOfPath(name); !device.empty()) {
     HostFile opened;
     if (int err = OpenDevice(device, O_RDWR, opened); err != kOk) return err;
@@ -166,7 +167,7 @@ int Rewrite(DosFile& f, std::string_view name, std::uint32_t recordSize) {
   int err = OpenRegularHost(*host, O_RDWR, opened);
   if (err == ENOENT) {
     int fd = ::open(host->c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return OpenErrorOf(errno, *host);
+    if (fd < 0) return OpenErrorOf(errno, *host, /*creating=*/true);
     ForgetListings();
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -237,6 +238,7 @@ std::size_t FillSize(const DosFile& f) {
 
 // Fills `out` from the buffer and the file; a host read error is returned.
 int ReadInto(DosFile& f, std::span<std::uint8_t> out, std::size_t& done) {
+  ForgetHostReason();
   done = 0;
   while (done < out.size()) {
     if (f.pos >= f.bufferStart && f.pos < f.bufferStart + f.bufferLength) {
@@ -284,6 +286,7 @@ int ReadOrError(DosFile& f, std::span<std::uint8_t> out, bool& whole) {
 
 std::span<const std::uint8_t> ReadRecordsView(DosFile& f) {
   RequireOpen(f);
+  ForgetHostReason();
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (f.pos >= f.bufferStart && f.pos + f.recordSize <= f.bufferStart + f.bufferLength) {
       std::size_t offset = static_cast<std::size_t>(f.pos - f.bufferStart);
@@ -297,7 +300,10 @@ std::span<const std::uint8_t> ReadRecordsView(DosFile& f) {
     do {
       n = ::pread(f.fd, f.buffer.data(), f.buffer.size(), static_cast<off_t>(f.pos));
     } while (n < 0 && errno == EINTR);
-    if (n < 0) RunError(kDiskReadError, "reading " + f.name);
+    if (n < 0) {
+      DosErrorFromErrno(errno);  // for the host's reason on the line
+      RunError(kDiskReadError, "reading " + f.name);
+    }
     f.bufferStart = f.pos;
     f.bufferLength = static_cast<std::size_t>(n);
   }
@@ -317,6 +323,7 @@ void Read(DosFile& f, std::span<std::uint8_t> record) {
 }
 
 int TryWrite(DosFile& f, std::span<const std::uint8_t> bytes) {
+  ForgetHostReason();
   if (f.fd < 0) return kFileNotOpen;
   if (!f.writable) return kAccessDenied;
   DropBuffer(f);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -102,6 +103,28 @@ std::set<char>& HintedDrives() {
   return drives;
 }
 
+// A drive mapped to a file or to a folder that is not there is said once
+// per run and value, as an unmapped one is: every path on it fails as
+// missing.
+void CheckDriveFolder(char drive, const std::string& var, const std::string& root) {
+  static std::map<char, std::string> checked;  // the folder each drive was last checked at
+  std::string& last = checked[drive];
+  if (last == root) return;
+  last = root;
+  struct stat st {};
+  std::string what;
+  if (stat(root.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return;
+    what = "is not a folder";
+  } else if (errno == ENOENT || errno == ENOTDIR) {
+    what = "does not exist";
+  } else {
+    return;
+  }
+  ErrorLine(std::string("Drive ") + drive + ": is mapped to " + Utf8ToCp437(root) + ", which " + what + ": set " + var +
+            " to the host folder that holds it.");
+}
+
 std::string Finish(std::string path, const SplitPath& split) {
   if (path.empty()) path = std::string(split.absolute ? "/" : ".");
   if (split.trailing && path.back() != '/') path += '/';
@@ -125,6 +148,7 @@ bool SplitDosPath(std::string_view dosPath, SplitPath& out) {
     }
     out.base = std::string(root, std::strlen(root));
     while (out.base.size() > 1 && out.base.back() == '/') out.base.pop_back();
+    CheckDriveFolder(drive, var, out.base);
     out.absolute = true;
     onDrive = true;
     rest.remove_prefix(2);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <limits>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -41,7 +43,7 @@ int ResolveTarget(std::string host, std::string& final) {
   for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
     struct stat st {};
     if (lstat(host.c_str(), &st) != 0) {
-      if (errno != ENOENT) return OpenErrorOf(errno, host);
+      if (errno != ENOENT) return OpenErrorOf(errno, host, /*creating=*/true);
       final = host;
       return kOk;
     }
@@ -65,24 +67,64 @@ int ResolveTarget(std::string host, std::string& final) {
   return kAccessDenied;
 }
 
-// Leftover new files beside a target, named ".NAME.new-PID-XXXXXX", whose
-// process is gone (killed before it could remove them) are removed.
+// A new file is named "." then its process's id in five base-36 digits,
+// "~" and five random digits: 12 characters, never more than a DOS name
+// has, so a target whose path fits the host's limits has a new file whose
+// path fits too, whatever the target's name.
+constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::size_t kPidDigits = 5;  // 36^5 is above the largest process id
+constexpr std::size_t kRandomDigits = 5;
+constexpr std::size_t kNewNameSize = 1 + kPidDigits + 1 + kRandomDigits;
+
+int DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  return -1;
+}
+
+std::string NewFileName(pid_t pid, std::uint64_t random) {
+  std::string name(kNewNameSize, '~');
+  name[0] = '.';
+  auto value = static_cast<std::uint64_t>(pid);
+  for (std::size_t i = kPidDigits; i >= 1; --i, value /= 36) name[i] = kDigits[value % 36];
+  for (std::size_t i = 0; i < kRandomDigits; ++i, random /= 36) name[kPidDigits + 2 + i] = kDigits[random % 36];
+  return name;
+}
+
+// The process a new file's name carries, or 0 when the name is no new
+// file's. Also the names of earlier versions, ".NAME.new-PID-XXXXXX", for
+// the target `base` (any spelling of it).
+pid_t PidOfNewFile(std::string_view name, std::string_view base) {
+  if (name.size() == kNewNameSize && name[0] == '.' && name[kPidDigits + 1] == '~') {
+    std::int64_t pid = 0;
+    for (std::size_t i = 1; i < kNewNameSize; ++i) {
+      if (i == kPidDigits + 1) continue;
+      const int digit = DigitValue(name[i]);
+      if (digit < 0) return 0;
+      if (i <= kPidDigits) pid = pid * 36 + digit;
+    }
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+  }
+  std::string prefix(1, '.');
+  prefix.append(base).append(".new-");
+  if (name.size() <= prefix.size() || !EqualFoldedAZ(name.substr(0, prefix.size()), prefix)) return 0;
+  std::string_view rest = name.substr(prefix.size());
+  std::size_t digits = 0;
+  while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+  if (digits == 0 || digits > 9 || digits >= rest.size() || rest[digits] != '-') return 0;
+  return static_cast<pid_t>(std::strtol(std::string(rest.substr(0, digits)).c_str(), nullptr, 10));
+}
+
+// Leftover new files in a folder whose process is gone (killed before it
+// could remove them) are removed; a gone process's new file can stand for
+// nothing any more, whatever its target was.
 void RemoveLeftovers(const std::string& dir, const std::string& base) {
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) return;
-  const std::string prefix = "." + base + ".new-";
   const int dirFd = dirfd(d);
   bool removed = false;
   while (struct dirent* e = readdir(d)) {
-    std::string_view name(e->d_name);
-    // Without regard to case: an older run may have spelt the target
-    // otherwise than the name it has now.
-    if (name.size() <= prefix.size() || !EqualFoldedAZ(name.substr(0, prefix.size()), prefix)) continue;
-    std::string_view rest = name.substr(prefix.size());
-    std::size_t digits = 0;
-    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
-    if (digits == 0 || digits > 9 || digits >= rest.size() || rest[digits] != '-') continue;
-    pid_t pid = static_cast<pid_t>(std::strtol(std::string(rest.substr(0, digits)).c_str(), nullptr, 10));
+    const pid_t pid = PidOfNewFile(e->d_name, base);
     if (pid <= 0 || pid == getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
     struct stat st {};
     if (fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
@@ -96,6 +138,7 @@ void RemoveLeftovers(const std::string& dir, const std::string& base) {
 
 int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize) {
   Release(f);
+  ForgetHostReason();
   if (std::string device = DeviceOfPath(target); !device.empty()) {
     // NUL takes the new contents and is left as it is; nothing is renamed.
     HostFile opened;
@@ -112,9 +155,16 @@ int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize)
   std::string dir = ParentFolder(final);
   std::string base = BaseName(final);
   RemoveLeftovers(dir, base);
-  std::string temp = (dir == "/" ? "" : dir) + "/." + base + ".new-" + std::to_string(getpid()) + "-XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return OpenErrorOf(errno, temp);
+  std::string temp;
+  int fd = -1;
+  std::uint64_t random = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    random = random * 6364136223846793005u + 1442695040888963407u;
+    temp = (dir == "/" ? "" : dir) + "/" + NewFileName(getpid(), random >> 20);
+    fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return OpenErrorOf(errno, temp, /*creating=*/true);
   ForgetListings();
   Adopt(f, fd, target, recordSize, true);
   f.newHostPath = temp;
@@ -124,6 +174,7 @@ int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize)
 }
 
 int CommitFile(DosFile& f) {
+  ForgetHostReason();
   if (f.fd >= 0 && f.newHostPath.empty() && f.targetHostPath == kNulDevice) {
     ::close(f.fd);
     f.fd = -1;

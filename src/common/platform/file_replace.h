@@ -11,7 +11,8 @@
 namespace platform {
 
 // Creates a new file beside `target`, exclusively and under a name of its
-// own (".NAME.new-PID-XXXXXX"), for writing. A link is kept: the file
+// own (".PPPPP~RRRRR": the process id and random digits, 12 characters),
+// for writing. A link is kept: the file
 // replaced is the one it points to, which must be a regular file with one
 // name the user may write, or nothing yet; else access is denied (5).
 // Leftovers of runs that are gone are removed first.

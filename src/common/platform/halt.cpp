@@ -37,6 +37,7 @@ int RunStep(const std::function<void()>& step) {
   // A step sees the folders as they are now, not as an earlier step
   // listed them: other programs change them between steps.
   ForgetListings();
+  ForgetHostReason();
   ++g_stepsRunning;
   try {
     step();
@@ -84,6 +85,9 @@ int FinishOutput(int code) {
 void RunError(int code, std::string_view detail) {
   std::string line = "Runtime error " + std::to_string(code) + ": " + std::string(ErrorText(code));
   if (!detail.empty()) line += " " + std::string(detail);
+  // The number is DOS's; the host's own words say what went wrong.
+  if (std::string reason = HostReason(code); !reason.empty()) line += " (" + reason + ")";
+  ForgetHostReason();
   ErrorLine(line);
   Halt(code);
 }

@@ -26,7 +26,7 @@ std::string ParentFolder(const std::string& host) {
   return host.substr(0, slash);
 }
 
-int OpenErrorOf(int err, const std::string& host) {
+int OpenErrorOf(int err, const std::string& host, bool creating) {
   switch (err) {
     case ENOENT: {
       struct stat st {};
@@ -41,7 +41,7 @@ int OpenErrorOf(int err, const std::string& host) {
     case EOPNOTSUPP:
     case ELOOP:
     case kNotRegular: return kAccessDenied;
-    default: return DosErrorFromErrno(err);
+    default: return DosErrorFromErrno(err, creating);
   }
 }
 
@@ -103,6 +103,7 @@ int OpenDevice(std::string_view device, int access, HostFile& out) {
 }
 
 int OpenByName(std::string_view dosName, int access, HostFile& out) {
+  ForgetHostReason();
   SplitPath split;
   if (!SplitDosPath(dosName, split)) return kFileNotFound;
   if (!split.device.empty()) return OpenDevice(split.device, access, out);
@@ -120,11 +121,12 @@ int OpenByName(std::string_view dosName, int access, HostFile& out) {
 }
 
 int CreateNew(std::string_view dosName, HostFile& out) {
+  ForgetHostReason();
   if (std::string device = DeviceOfPath(dosName); !device.empty()) return OpenDevice(device, O_RDWR, out);
   auto host = NewFilePath(dosName);
   if (!host) return kFileNotFound;
   int fd = ::open(host->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666);
-  if (fd < 0) return errno == EEXIST ? kAccessDenied : OpenErrorOf(errno, *host);
+  if (fd < 0) return errno == EEXIST ? kAccessDenied : OpenErrorOf(errno, *host, /*creating=*/true);
   ForgetListings();
   out.fd = fd;
   out.host = *host;

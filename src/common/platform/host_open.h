@@ -44,7 +44,9 @@ bool EntryExists(std::string_view dosName);
 
 // The DOS error for an open of `host` that failed with `err`: a missing
 // file in a folder that exists is 2, a missing folder on the way 3.
-int OpenErrorOf(int err, const std::string& host);
+// `creating`: the open was to make the file, so a host error that DOS has
+// no number for is a write error (101).
+int OpenErrorOf(int err, const std::string& host, bool creating = false);
 
 // The folder a host path is in ("." for a bare name).
 std::string ParentFolder(const std::string& host);
