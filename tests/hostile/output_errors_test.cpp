@@ -109,3 +109,27 @@ TEST(OutputErrors, AClosedOutputLeavesTheFilesOfTheRunAsTheyAre) {
 
 }  // namespace
 }  // namespace hostile
+
+namespace hostile {
+namespace {
+
+// The watch checks each line it shows: a reader that goes away after the
+// waiting line ends the watch at the next recorded call, whose records are
+// written all the same.
+TEST(OutputErrors, TheWatchEndsAtTheFirstLineItCannotShow) {
+  System system;
+  Started watch = Start(system, "callmark", {"--watch", "#1", "RA"}, Output::kPipe);
+  std::string seen;
+  ASSERT_TRUE(ReadUntil(watch, "Waiting for calls", seen)) << seen;
+  close(watch.reader);
+  watch.reader = -1;
+  system.Put("RA/LastCall.BBS", RaCaller(1, "Bob Two", 11));
+  Outcome o = Wait(system, watch, Output::kPipe);
+  ASSERT_TRUE(o.finished) << o;
+  EXPECT_EQ(o.code, 1) << o;
+  EXPECT_EQ(o.err, "callmark: write error: Broken pipe\n");
+  EXPECT_EQ(system.Get("IM/SYSTEM/LastCall.IM").substr(1, 7), "Bob Two");
+}
+
+}  // namespace
+}  // namespace hostile
