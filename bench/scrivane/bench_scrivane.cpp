@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
   setenv("TZ", "UTC", 1);
   const std::vector<std::string> scrivane{SCRIVANE_PATH};
   bench::Require(scrivane);
-  const auto result = root / "IM/IntrMail.TCF";
+  // A new export is made as DOS spells a new file.
+  const auto result = root / "IM/INTRMAIL.TCF";
   if (!std::filesystem::exists(result) || std::filesystem::file_size(result) < 65535u * 80) {
     std::fprintf(stderr, "IntrMail.TCF does not hold the connect strings\n");
     return 2;
