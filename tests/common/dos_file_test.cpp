@@ -10,10 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <vector>
 
 #include "bytes/byte_writer.h"
+#include "common/platform/dos_error.h"
 #include "common/platform/dos_time.h"
 #include "support/run_until_halt.h"
 #include "support/temp_dir.h"
@@ -271,6 +274,40 @@ TEST(DosFile, AnInterruptedRunLeavesNoNewFileBehind) {
     EXPECT_EQ(testsupport::ReadFile(dir / "IntrMail.TCF"), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The run-time error stop names the host's reason where the DOS number
+// stands for a host error, and only that failure's: a later read past the
+// end of a file, which the host never failed, names none.
+TEST(DosFile, ARunTimeErrorNamesTheHostsReasonOfThatFailureOnly) {
+  struct Case {
+    int err;
+    bool writing;
+    std::string line;
+  } cases[] = {
+      {ENOSPC, true, "Runtime error 101: disk write error writing X (" + std::string(std::strerror(ENOSPC)) + ")\n"},
+      {EIO, false, "Runtime error 100: disk read error writing X (" + std::string(std::strerror(EIO)) + ")\n"},
+      {EACCES, true, "Runtime error 5: file access denied writing X (" + std::string(std::strerror(EACCES)) + ")\n"},
+  };
+  for (const Case& c : cases) {
+    testsupport::Ending e = testsupport::RunUntilHalt([&] {
+      platform::RunError(platform::DosErrorFromErrno(c.err, c.writing), "writing X");
+    });
+    EXPECT_EQ(e.errors, c.line);
+  }
+  TempDir dir;
+  testsupport::WriteFile(dir / "EMPTY.DAT", "");
+  platform::DosFile f;
+  ASSERT_EQ(platform::Reset(f, dir.str() + "/EMPTY.DAT", 1), 0);
+  platform::DosErrorFromErrno(EIO);  // a failure the program handled itself
+  std::uint8_t byte = 0;
+  testsupport::Ending e = testsupport::RunUntilHalt([&] { platform::Read(f, std::span<std::uint8_t>(&byte, 1)); });
+  EXPECT_EQ(e.code, 100);
+  EXPECT_EQ(e.errors, "Runtime error 100: disk read error reading " + dir.str() + "/EMPTY.DAT\n");
 }
 
 }  // namespace
