@@ -7,10 +7,10 @@
 
 #include <cerrno>
 #include <chrono>
-#include <limits>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "common/platform/dos_error.h"
