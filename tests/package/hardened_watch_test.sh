@@ -13,10 +13,25 @@ unit=$1/system/sidecar-callmark@.service.in
 callmark=$2
 samplesys=$3
 
+# Whether nobody can reach a path: every folder above it must let it pass.
+reachable() {
+  command -v setpriv >/dev/null &&
+    setpriv --reuid=nobody --regid=nogroup --clear-groups -- test -x "$1" 2>/dev/null
+}
+systemd_run=
+[ -d /run/systemd/system ] && [ "$(id -u)" -eq 0 ] && command -v systemd-run >/dev/null && systemd_run=yes
 # Below the working folder (the build tree), not in /tmp: the unit gives
-# the watch a /tmp of its own.
-dir=$(mktemp -d "$PWD/hardened-watch.XXXXXX") || exit 1
+# the watch a /tmp of its own. A build tree that nobody cannot reach (a
+# clone in a private temporary folder) is left for /var/tmp where the
+# sandbox is made by hand; the unit's own /var/tmp is private too.
+base=$PWD
+if [ "$(id -u)" -eq 0 ] && ! reachable "$base"; then
+  [ -z "$systemd_run" ] || { echo "nobody cannot reach $base: the sandboxed service is not tried"; exit 77; }
+  base=/var/tmp
+fi
+dir=$(mktemp -d "$base/hardened-watch.XXXXXX") || exit 1
 : "${dir:?}"
+chmod 755 "$dir" || exit 1
 watch_pid=
 finish() {
   [ -n "$watch_pid" ] && kill "$watch_pid" 2>/dev/null && wait "$watch_pid" 2>/dev/null
@@ -25,6 +40,11 @@ finish() {
 }
 trap finish EXIT
 "$samplesys" "$dir/drive" >/dev/null || { echo "samplesys failed"; exit 1; }
+# The program as nobody can start it, wherever the build lies.
+if [ "$(id -u)" -eq 0 ] && ! reachable "$callmark"; then
+  cp -- "$callmark" "$dir/callmark" && chmod 755 "$dir/callmark" || exit 1
+  callmark=$dir/callmark
+fi
 lastcall=$dir/drive/IM/SYSTEM/LastCall.IM
 callers=$dir/drive/SBBS/Callers.BBS
 cp -- "$lastcall" "$dir/before"
@@ -56,7 +76,7 @@ started() {
 : >"$dir/out"
 env_vars=(DOSDRIVE_C="$dir/drive" IM='C:\IM' SBBS='C:\SBBS' TZ=UTC)
 
-if [ -d /run/systemd/system ] && [ "$(id -u)" -eq 0 ] && command -v systemd-run >/dev/null; then
+if [ -n "$systemd_run" ]; then
   chown -R nobody: "$dir/drive" || exit 1
   service=sidecar-hardened-watch-$$.service
   props=()
