@@ -9,28 +9,28 @@
 
 #include "common/frame.h"
 #include "common/platform/program.h"
-#include "folders/converters.h"
-#include "folders/status_line.h"
+#include "quillbox/converters.h"
+#include "quillbox/status_line.h"
 
 namespace {
 
-struct PlainStatus final : folders::StatusLine {
+struct PlainStatus final : quillbox::StatusLine {
   void ShowProgress(std::string_view) override {}
 };
 
 void ConvertOnce() {
-  const std::string which = frame::UpperCase(platform::ParamStr(1));
+  const std::string which = common::UpperCase(platform::ParamStr(1));
   if (!which.empty() && which != "RA" && which != "FMAIL") {
     std::fprintf(stderr, "usage: quillbox_convert_run [RA|FMAIL]\n");
     platform::Halt(2);
   }
-  const folders::Converter convert = which == "FMAIL" ? folders::ConvertFMail : folders::ConvertRemoteAccess;
-  folders::FolderSetup setup{"C:\\IM\\Folder.Cfg", "Quillbox.Dat"};
-  folders::SavePreservedFolders(setup);
+  const quillbox::Converter convert = which == "FMAIL" ? quillbox::ConvertFMail : quillbox::ConvertRemoteAccess;
+  quillbox::FolderSetup setup{"C:\\IM\\Folder.Cfg", "Quillbox.Dat"};
+  quillbox::SavePreservedFolders(setup);
   PlainStatus status;
-  const folders::Failure failure = convert(setup, status);
+  const quillbox::Failure failure = convert(setup, status);
   if (failure) std::fprintf(stderr, "%s\n", failure->c_str());
-  folders::DiscardWorkFile(setup);
+  quillbox::DiscardWorkFile(setup);
   platform::Halt(failure ? 1 : 0);
 }
 

@@ -1,6 +1,6 @@
 #include "common/decimal.h"
 
-namespace frame {
+namespace common {
 
 std::optional<std::int32_t> SignedDecimal(std::string_view text, bool leadingBlanks, std::int32_t min,
                                           std::int32_t max) {
@@ -23,4 +23,4 @@ std::optional<std::int32_t> SignedDecimal(std::string_view text, bool leadingBla
   return static_cast<std::int32_t>(value);
 }
 
-}  // namespace frame
+}  // namespace common

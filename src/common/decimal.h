@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace frame {
+namespace common {
 
 // A signed decimal number that is the whole text: an optional "+" or "-",
 // then digits (none reads as 0, as Val reads "" and "-"), blanks before it
@@ -16,4 +16,4 @@ std::optional<std::int32_t> SignedDecimal(std::string_view text, bool leadingBla
                                           std::int32_t min = std::numeric_limits<std::int32_t>::min(),
                                           std::int32_t max = std::numeric_limits<std::int32_t>::max());
 
-}  // namespace frame
+}  // namespace common

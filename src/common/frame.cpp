@@ -9,7 +9,7 @@
 #include "common/platform/host_open.h"
 #include "common/platform/program.h"
 
-namespace frame {
+namespace common {
 
 std::string_view NoticeLine() {
   return "Sidecar " SIDECAR_SHOWN_VERSION " - utilities beside the InterMail mailer - free software";
@@ -18,9 +18,9 @@ std::string_view NoticeLine() {
 void ShowStartupScreen(std::string_view title) {
   namespace console = platform::console;
   console::Clear();
-  console::SetColor(kCyan);
+  console::SetColour(kCyan);
   console::WriteLine(title);
-  console::SetColor(kBlue);
+  console::SetColour(kBlue);
   console::WriteLine(NoticeLine());
   console::WriteLine();
 }
@@ -47,7 +47,7 @@ std::string JoinedPath(std::string_view dir, std::string_view name, std::size_t 
 
 std::string InterMailDir() { return AddBackslash(platform::GetEnv("IM")); }
 
-bool FileExists(std::string_view path) {
+bool AnyEntryMatches(std::string_view path) {
   path = path.substr(0, 255);
   // A plain name is looked up, not searched for: no folder is read.
   if (path.find_first_of("*?") == std::string_view::npos) return platform::EntryExists(path);
@@ -86,7 +86,7 @@ std::string LongDateText() {
 
 void FatalNotFound(std::string_view dir, std::string_view name, bool restoreCursor) {
   namespace console = platform::console;
-  console::SetColor(kLightRed);
+  console::SetColour(kLightRed);
   const std::string line = "     " + CutDosText(dir, kDirectoryMax) + CutDosText(name, kDirectoryMax) + " Not Found!";
   console::WriteLine(line);
   EchoFailure(line);
@@ -117,4 +117,4 @@ std::string LowerCase(std::string_view text) {
   return out;
 }
 
-}  // namespace frame
+}  // namespace common

@@ -9,7 +9,7 @@
 #include "common/platform/dos_file.h"
 #include "common/version.h"
 
-namespace frame {
+namespace common {
 
 // The version as titles show it ("v .90").
 inline constexpr std::string_view kVersion = SIDECAR_SHOWN_VERSION;
@@ -17,7 +17,7 @@ inline constexpr std::size_t kDirectoryMax = 67;
 inline constexpr std::size_t kPathMax = 79;
 
 // PC text colours the programs use.
-enum Color : int {
+enum Colour : int {
   kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6,
   kLightGray = 7, kDarkGray = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11,
   kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15,
@@ -50,7 +50,7 @@ std::string InterMailDir();
 
 // A find-first with attribute mask 0x3F: hidden files, directories and
 // wildcard patterns that match anything count.
-bool FileExists(std::string_view path);
+bool AnyEntryMatches(std::string_view path);
 
 // Reads the text at `offset` of FD.Sys opened as a file of bytes: bytes up
 // to a zero byte, at most 71. A read past the end of the file stops the
@@ -81,4 +81,4 @@ inline std::string Cut(std::string_view text, std::size_t n) {
   return std::string(text.substr(0, n));
 }
 
-}  // namespace frame
+}  // namespace common

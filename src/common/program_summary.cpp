@@ -4,7 +4,7 @@
 #include "common/platform/cp437.h"
 #include "common/platform/program.h"
 
-namespace frame {
+namespace common {
 namespace {
 
 void Section(std::string& out, std::string_view heading, std::string_view body) {
@@ -79,4 +79,4 @@ int ProgramMain(int argc, char** argv, const ProgramSummary& summary, void (*bod
   return platform::RunMain(argc, argv, body);
 }
 
-}  // namespace frame
+}  // namespace common

@@ -8,7 +8,7 @@
 
 #include "common/version.h"
 
-namespace frame {
+namespace common {
 
 // The release every program reports to --version.
 inline constexpr std::string_view kReleaseVersion = SIDECAR_RELEASE;
@@ -48,4 +48,4 @@ int WriteInfo(const std::string& text);
 // else runs `body` as the program.
 int ProgramMain(int argc, char** argv, const ProgramSummary& summary, void (*body)());
 
-}  // namespace frame
+}  // namespace common

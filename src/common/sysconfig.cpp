@@ -59,7 +59,7 @@ std::optional<SysConfig> ParseSysConfig(std::span<const std::uint8_t> bytes) {
     c.FunctionKeys[n].Title = r.Z<26>(at + 61);
     c.FunctionKeys[n].Number = r.U8(at + 87);
   }
-  c.MailerColors = r.Bytes<11>(3480);
+  c.MailerColours = r.Bytes<11>(3480);
   c.DaysToKeepHistory = r.U8(3491);
   c.ImServerPassword = r.Z<21>(3492);
   c.InEventFileName = r.Z<71>(3513);
@@ -78,7 +78,7 @@ std::optional<SysConfig> ParseSysConfig(std::span<const std::uint8_t> bytes) {
   c.DefaultMessageAttributes = r.U16(6554);
   c.EditorFlags = r.I32(6556);
   c.OriginLines = ZArray<61, 20>(r, 6560);
-  c.EditorColors = r.Bytes<15>(7780);
+  c.EditorColours = r.Bytes<15>(7780);
   c.NetBehavior = r.I32(7795);
   c.MessageBaseDirectory = r.Z<1095>(8311);
   c.SystemDirectory = r.Z<71>(9406);
@@ -145,7 +145,7 @@ std::optional<SysConfig> ParseSysConfig(std::span<const std::uint8_t> bytes) {
 }
 
 int OpenSysConfig(platform::DosFile& file, std::string_view interMailDir, std::size_t nameMax) {
-  const std::string name = frame::JoinedPath(interMailDir, "FD.Sys", nameMax);
+  const std::string name = common::JoinedPath(interMailDir, "FD.Sys", nameMax);
   return platform::OpenFile(file, name, 1, platform::kModeReadOnly);
 }
 
@@ -153,7 +153,7 @@ SysConfig LoadSysConfig(std::string_view interMailDir, bool restoreCursorOnFailu
   std::string name = std::string(interMailDir) + "FD.Sys";
   platform::DosFile file;
   if (OpenSysConfig(file, interMailDir) != platform::kOk)
-    frame::FatalNotFound(interMailDir, "FD.Sys", restoreCursorOnFailure);
+    common::FatalNotFound(interMailDir, "FD.Sys", restoreCursorOnFailure);
   std::vector<std::uint8_t> bytes(kRecordSize);
   if (!platform::TryRead(file, bytes)) platform::RunError(platform::kDiskReadError, "reading " + name);
   platform::Close(file);

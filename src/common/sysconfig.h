@@ -81,7 +81,7 @@ struct SysConfig {
   ZField<11> BbsSoftware;                                  // 1286
   ZField<71> BbsBannerFile;                                // 1297
   std::array<FunctionKeyEntry, 24> FunctionKeys;           // 1368, [1..24] as [0..23]
-  std::array<std::uint8_t, 11> MailerColors{};             // 3480, [0..10]
+  std::array<std::uint8_t, 11> MailerColours{};            // 3480, [0..10]
   std::uint8_t DaysToKeepHistory = 0;                      // 3491
   ZField<21> ImServerPassword;                             // 3492, plain text
   ZField<71> InEventFileName;                              // 3513
@@ -96,7 +96,7 @@ struct SysConfig {
   std::uint16_t DefaultMessageAttributes = 0;              // 6554
   std::int32_t EditorFlags = 0;                            // 6556
   std::array<ZField<61>, 20> OriginLines;                  // 6560, [1..20] as [0..19]
-  std::array<std::uint8_t, 15> EditorColors{};             // 7780, [0..14]
+  std::array<std::uint8_t, 15> EditorColours{};            // 7780, [0..14]
   std::int32_t NetBehavior = 0;                            // 7795
   ZField<1095> MessageBaseDirectory;                       // 8311, up to 1095
   ZField<71> SystemDirectory;                              // 9406

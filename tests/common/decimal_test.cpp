@@ -48,7 +48,7 @@ TEST(SignedDecimal, ReadsTheWholeTextOrNothing) {
       {"4294967296", false, kMin32, kMax32, std::nullopt},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(frame::SignedDecimal(c.text, c.leadingBlanks, c.min, c.max), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(common::SignedDecimal(c.text, c.leadingBlanks, c.min, c.max), c.value) << '"' << c.text << '"';
 }
 
 }  // namespace

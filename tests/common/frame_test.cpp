@@ -29,52 +29,52 @@ TEST(Frame, AddBackslash) {
       // A host path is used whole, however long.
       {"/" + seventy, "/" + seventy + "\\"}, {"/" + seventy + "\\", "/" + seventy + "\\"},
   };
-  for (const Case& c : cases) EXPECT_EQ(frame::AddBackslash(c.in), c.out) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(common::AddBackslash(c.in), c.out) << c.in;
 }
 
 TEST(Frame, JoinedPathsAreHeldIn79CharactersUnlessBuiltOnAHostPath) {
   const std::string dos = "C:\\" + std::string(64, 'D') + "\\";
-  EXPECT_EQ(frame::JoinedPath(dos, "Request.Cfg"), (dos + "Request.Cfg").substr(0, 79));
+  EXPECT_EQ(common::JoinedPath(dos, "Request.Cfg"), (dos + "Request.Cfg").substr(0, 79));
   const std::string host = "/" + std::string(90, 'h') + "\\";
-  EXPECT_EQ(frame::JoinedPath(host, "Request.Cfg"), host + "Request.Cfg");
+  EXPECT_EQ(common::JoinedPath(host, "Request.Cfg"), host + "Request.Cfg");
 }
 
 TEST(Frame, InterMailDirFromIm) {
   {
     ScopedEnv im("IM", "C:\\IM");
-    EXPECT_EQ(frame::InterMailDir(), "C:\\IM\\");
+    EXPECT_EQ(common::InterMailDir(), "C:\\IM\\");
   }
   {
     ScopedEnv im("IM", nullptr);
-    EXPECT_EQ(frame::InterMailDir(), "");
+    EXPECT_EQ(common::InterMailDir(), "");
   }
   {
     ScopedEnv im("IM", std::string(80, 'x').c_str());
-    EXPECT_EQ(frame::InterMailDir(), std::string(67, 'x'));
+    EXPECT_EQ(common::InterMailDir(), std::string(67, 'x'));
   }
   {
     ScopedEnv im("IM", ("/" + std::string(80, 'x')).c_str());
-    EXPECT_EQ(frame::InterMailDir(), "/" + std::string(80, 'x') + "\\");
+    EXPECT_EQ(common::InterMailDir(), "/" + std::string(80, 'x') + "\\");
   }
 }
 
-TEST(Frame, FileExistsForFilesFoldersHiddenFilesAndPatterns) {
+TEST(Frame, AnyEntryMatchesForFilesFoldersHiddenFilesAndPatterns) {
   TempDir dir;
   std::filesystem::create_directories(dir / "Folder");
   testsupport::WriteFile(dir / ".hidden", "x");
   testsupport::WriteFile(dir / "Quillbox.Dat", "x");
-  EXPECT_TRUE(frame::FileExists(dir.str() + "/QUILLBOX.DAT"));
-  EXPECT_TRUE(frame::FileExists(dir.str() + "/folder"));
-  EXPECT_TRUE(frame::FileExists(dir.str() + "/.hidden"));
-  EXPECT_TRUE(frame::FileExists(dir.str() + "/*.DAT"));
-  EXPECT_FALSE(frame::FileExists(dir.str() + "/*.ZIP"));
-  EXPECT_FALSE(frame::FileExists(dir.str() + "/none/x"));
+  EXPECT_TRUE(common::AnyEntryMatches(dir.str() + "/QUILLBOX.DAT"));
+  EXPECT_TRUE(common::AnyEntryMatches(dir.str() + "/folder"));
+  EXPECT_TRUE(common::AnyEntryMatches(dir.str() + "/.hidden"));
+  EXPECT_TRUE(common::AnyEntryMatches(dir.str() + "/*.DAT"));
+  EXPECT_FALSE(common::AnyEntryMatches(dir.str() + "/*.ZIP"));
+  EXPECT_FALSE(common::AnyEntryMatches(dir.str() + "/none/x"));
 }
 
 // A plain name is looked up rather than searched for, and the answer is
 // the one the search gives: a link counts by its target, so a dangling one
 // does not, and "." or a folder text names no entry.
-TEST(Frame, FileExistsOfAPlainNameAgreesWithTheSearch) {
+TEST(Frame, AnyEntryMatchesOfAPlainNameAgreesWithTheSearch) {
   TempDir dir;
   std::filesystem::create_directories(dir / "Folder");
   testsupport::WriteFile(dir / "Target.Dat", "x");
@@ -92,7 +92,7 @@ TEST(Frame, FileExistsOfAPlainNameAgreesWithTheSearch) {
   for (const auto& c : cases) {
     const std::string path = dir.str() + c.name;
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(frame::FileExists(path), c.exists);
+    EXPECT_EQ(common::AnyEntryMatches(path), c.exists);
     platform::FindState state;
     platform::SearchRec rec;
     EXPECT_EQ(platform::FindFirst(path, platform::kAttrAnyFile, state, rec, platform::kFindNameOnly) == platform::kOk,
@@ -103,17 +103,17 @@ TEST(Frame, FileExistsOfAPlainNameAgreesWithTheSearch) {
 // A name another program made after the folder was listed is still the
 // exact name, which the search never goes past, even when it is a link
 // that dangles and a case variant that exists was listed.
-TEST(Frame, FileExistsTakesAnExactNameMadeSinceTheFolderWasListed) {
+TEST(Frame, AnyEntryMatchesTakesAnExactNameMadeSinceTheFolderWasListed) {
   TempDir dir;
   testsupport::WriteFile(dir / "MAILER.002", "x");
   testsupport::WriteFile(dir / "MODEM.002", "x");
   platform::ForgetListings();
-  ASSERT_TRUE(frame::FileExists(dir.str() + "/Mailer.002"));  // found by the search, which lists the folder
+  ASSERT_TRUE(common::AnyEntryMatches(dir.str() + "/Mailer.002"));  // found by the search, which lists the folder
   std::filesystem::create_symlink(dir / "Gone.Dat", dir / "Mailer.002");
   testsupport::WriteFile(dir / "Modem.002", "x");
-  EXPECT_FALSE(frame::FileExists(dir.str() + "/Mailer.002"));
-  EXPECT_TRUE(frame::FileExists(dir.str() + "/Modem.002"));
-  EXPECT_TRUE(frame::FileExists(dir.str() + "/mailer.002"));
+  EXPECT_FALSE(common::AnyEntryMatches(dir.str() + "/Mailer.002"));
+  EXPECT_TRUE(common::AnyEntryMatches(dir.str() + "/Modem.002"));
+  EXPECT_TRUE(common::AnyEntryMatches(dir.str() + "/mailer.002"));
 }
 
 TEST(Frame, ReadSysConfigTextIsBoundedAndStopsAtZero) {
@@ -124,10 +124,10 @@ TEST(Frame, ReadSysConfigTextIsBoundedAndStopsAtZero) {
   testsupport::WriteFile(dir / "FD.Sys", b);
   platform::DosFile f;
   ASSERT_EQ(platform::Reset(f, dir.str() + "/FD.Sys", 1), 0);
-  EXPECT_EQ(frame::ReadSysConfigText(f, 100), "");
-  EXPECT_EQ(frame::ReadSysConfigText(f, 200), "C:\\IM\\SYSTEM\\");
-  EXPECT_EQ(frame::ReadSysConfigText(f, 9406), std::string(71, 'Z'));
-  auto e = testsupport::RunUntilHalt([&] { frame::ReadSysConfigText(f, 9406 + 71 + 5); });
+  EXPECT_EQ(common::ReadSysConfigText(f, 100), "");
+  EXPECT_EQ(common::ReadSysConfigText(f, 200), "C:\\IM\\SYSTEM\\");
+  EXPECT_EQ(common::ReadSysConfigText(f, 9406), std::string(71, 'Z'));
+  auto e = testsupport::RunUntilHalt([&] { common::ReadSysConfigText(f, 9406 + 71 + 5); });
   EXPECT_EQ(e.code, 100);
 }
 
@@ -135,9 +135,9 @@ TEST(Frame, LongDateText) {
   ScopedEnv tz("TZ", "UTC");
   tzset();
   platform::SetClockForTest(std::time_t{731030400});  // 2 March 1993
-  EXPECT_EQ(frame::LongDateText(), "Tuesday March 2, 1993");
+  EXPECT_EQ(common::LongDateText(), "Tuesday March 2, 1993");
   platform::SetClockForTest(std::time_t{1798156800});  // 25 December 2026
-  EXPECT_EQ(frame::LongDateText(), "Friday December 25, 2026");
+  EXPECT_EQ(common::LongDateText(), "Friday December 25, 2026");
   platform::SetClockForTest(std::nullopt);
 }
 
@@ -145,8 +145,8 @@ TEST(Frame, FatalNotFoundShowsTheNameAndEndsWithOne) {
   std::string out;
   platform::console::ForceAnsi(false);
   platform::console::CaptureTo(&out);
-  auto e = testsupport::RunUntilHalt([] { frame::FatalNotFound("", "C:\\IM\\REQ.LST"); });
-  auto e2 = testsupport::RunUntilHalt([] { frame::FatalNotFound("C:\\IM\\", "FD.Sys"); });
+  auto e = testsupport::RunUntilHalt([] { common::FatalNotFound("", "C:\\IM\\REQ.LST"); });
+  auto e2 = testsupport::RunUntilHalt([] { common::FatalNotFound("C:\\IM\\", "FD.Sys"); });
   platform::console::CaptureTo(nullptr);
   EXPECT_EQ(e.code, 1);
   EXPECT_EQ(e2.code, 1);
@@ -171,7 +171,7 @@ TEST(Frame, FailureLinesGoAlsoToStandardErrorWhenTheOutputIsNoTerminal) {
       std::string errors;
       platform::console::ForceTerminal(terminal);
       platform::CaptureErrors(&errors);
-      frame::EchoFailure(c.screen);
+      common::EchoFailure(c.screen);
       platform::CaptureErrors(nullptr);
       const std::string want = terminal || c.error == nullptr ? "" : std::string(c.error) + "\n";
       EXPECT_EQ(errors, want) << c.screen << (terminal ? " on a terminal" : " redirected");
@@ -186,14 +186,14 @@ TEST(Frame, StartupScreen) {
   std::string out;
   platform::console::ForceAnsi(false);
   platform::console::CaptureTo(&out);
-  frame::ShowStartupScreen("Scrivane \xF9 Title \xF9 v .90");
+  common::ShowStartupScreen("Scrivane \xF9 Title \xF9 v .90");
   platform::console::CaptureTo(nullptr);
-  EXPECT_EQ(out, "Scrivane ∙ Title ∙ v .90\n" + std::string(frame::NoticeLine()) + "\n\n");
+  EXPECT_EQ(out, "Scrivane ∙ Title ∙ v .90\n" + std::string(common::NoticeLine()) + "\n\n");
 }
 
 TEST(Frame, CaseOfAToZOnly) {
-  EXPECT_EQ(frame::UpperCase("abc\x84z"), "ABC\x84Z");
-  EXPECT_EQ(frame::LowerCase("ABC\x8EZ"), "abc\x8Ez");
+  EXPECT_EQ(common::UpperCase("abc\x84z"), "ABC\x84Z");
+  EXPECT_EQ(common::LowerCase("ABC\x8EZ"), "abc\x8Ez");
 }
 
 }  // namespace

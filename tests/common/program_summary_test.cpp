@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr frame::ProgramSummary kSummary = {
+constexpr common::ProgramSummary kSummary = {
     .name = "tool",
     .purpose = "does one thing",
     .synopsis = "  tool arg\n",
@@ -16,13 +16,13 @@ constexpr frame::ProgramSummary kSummary = {
 };
 
 TEST(ProgramSummary, HelpHasTheSectionsGivenAndVersionNamesTheSuite) {
-  EXPECT_EQ(frame::HelpText(kSummary),
+  EXPECT_EQ(common::HelpText(kSummary),
             "tool - does one thing\n"
             "\nUsage:\n  tool arg\n"
             "\nArguments:\n  arg   the thing\n"
             "\nExit codes:\n  0     done\n"
             "\nSee the manual page: man tool\n");
-  EXPECT_EQ(frame::VersionText(kSummary), "tool (Sidecar) 0.90\n");
+  EXPECT_EQ(common::VersionText(kSummary), "tool (Sidecar) 0.90\n");
 }
 
 TEST(ProgramSummary, OnlyAnInfoOptionAsTheSoleArgumentIsTaken) {
@@ -38,13 +38,13 @@ TEST(ProgramSummary, OnlyAnInfoOptionAsTheSoleArgumentIsTaken) {
       {{"tool", "#1"}, nullptr},            {{"tool", ""}, nullptr},
   };
   for (const Case& c : cases) {
-    const std::optional<std::string> got = frame::InfoRequested(static_cast<int>(c.args.size()), c.args.data(), kSummary);
+    const std::optional<std::string> got = common::InfoRequested(static_cast<int>(c.args.size()), c.args.data(), kSummary);
     std::string what = c.args.size() > 1 ? c.args[1] : "(none)";
     if (c.answer == nullptr) {
       EXPECT_FALSE(got.has_value()) << what;
     } else {
       ASSERT_TRUE(got.has_value()) << what;
-      EXPECT_EQ(*got, std::string(c.answer) == "help" ? frame::HelpText(kSummary) : frame::VersionText(kSummary)) << what;
+      EXPECT_EQ(*got, std::string(c.answer) == "help" ? common::HelpText(kSummary) : common::VersionText(kSummary)) << what;
     }
   }
 }

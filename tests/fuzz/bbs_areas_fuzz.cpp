@@ -4,28 +4,28 @@
 // MESSAGES.ELE beside Messages.RA (none without one).
 #include <cstdint>
 
-#include "folders/area_marks.h"
-#include "folders/bbs_areas.h"
+#include "quillbox/area_marks.h"
+#include "quillbox/bbs_areas.h"
 #include "fuzz/folder_status.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
 
 struct Choice {
-  const folders::BbsSource* source;
+  const quillbox::BbsSource* source;
   const char* file;
 };
 const Choice kChoices[] = {
-    {&folders::kRemoteAccessAreas, "RA/Messages.RA"},
-    {&folders::kSuperBbsAreas, "SBBS/Boards.BBS"},
-    {&folders::kQuickBbsAreas, "QBBS/MsgCfg.Dat"},
+    {&quillbox::kRemoteAccessAreas, "RA/Messages.RA"},
+    {&quillbox::kSuperBbsAreas, "SBBS/Boards.BBS"},
+    {&quillbox::kQuickBbsAreas, "QBBS/MsgCfg.Dat"},
 };
-const folders::FolderSetup kSetup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
-const folders::BbsSource* g_source = nullptr;
+const quillbox::FolderSetup kSetup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
+const quillbox::BbsSource* g_source = nullptr;
 
 void Body() {
   fuzzsupport::QuietStatus status;
-  status.Failed(folders::ConvertBbs(*g_source, kSetup, status));
+  status.Failed(quillbox::ConvertBbs(*g_source, kSetup, status));
 }
 
 }  // namespace
@@ -39,13 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g_source = choice.source;
   std::uint16_t board = 1;
   for (std::size_t at = 0; at < bytes.size(); at += choice.source->recordSize, ++board)
-    (void)folders::BbsFolder(*choice.source, bytes.subspan(at, std::min<std::size_t>(choice.source->recordSize,
+    (void)quillbox::BbsFolder(*choice.source, bytes.subspan(at, std::min<std::size_t>(choice.source->recordSize,
                                                                                      bytes.size() - at)),
                              board);
   fuzzsupport::WriteHostFile(choice.file, bytes);
   if (const auto& marks = choice.source->otherBaseMarks) {
     for (std::size_t at = 0; at < parts[1].size(); at += marks->recordSize)
-      (void)folders::IsMarkedArea(*marks, parts[1].subspan(at, std::min<std::size_t>(marks->recordSize,
+      (void)quillbox::IsMarkedArea(*marks, parts[1].subspan(at, std::min<std::size_t>(marks->recordSize,
                                                                                      parts[1].size() - at)));
     if (parts[1].empty())
       fuzzsupport::RemoveHostFile("RA/MESSAGES.ELE");

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "lastcall/callmark.h"
-#include "lastcall/readers.h"
+#include "callmark/callmark.h"
+#include "callmark/readers.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The record texts straight from the bytes.
   for (std::size_t at = 0; at < bytes.size() && at < 160; ++at) {
-    std::string_view text = lastcall::CallerText(bytes, at);
+    std::string_view text = callmark::CallerText(bytes, at);
     std::uint16_t b = 0, c = 0;
-    lastcall::SuperNumbers(text, b, c);
+    callmark::SuperNumbers(text, b, c);
   }
 
   if (mode.file != nullptr) {
@@ -47,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::vector<std::string> args{"callmark", node, mode.keyword};
   if (history) args.push_back("/History");
-  fuzzsupport::RunQuiet(args, lastcall::CallmarkMain);
+  fuzzsupport::RunQuiet(args, callmark::CallmarkMain);
   return 0;
 }

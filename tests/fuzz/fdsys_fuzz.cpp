@@ -7,9 +7,9 @@
 #include "common/frame.h"
 #include "common/platform/dos_file.h"
 #include "common/sysconfig.h"
-#include "configexport/scrivane.h"
+#include "scrivane/scrivane.h"
 #include "fuzz/fuzz_support.h"
-#include "requesttest/request_settings.h"
+#include "grabwise/request_settings.h"
 
 namespace {
 
@@ -18,11 +18,11 @@ std::uint32_t g_offset = 0;
 void ReadTextBody() {
   platform::DosFile file;
   if (platform::OpenFile(file, "C:\\IM\\FD.Sys", 1, platform::kModeReadOnly) != 0) return;
-  std::string text = frame::ReadSysConfigText(file, g_offset);
+  std::string text = common::ReadSysConfigText(file, g_offset);
   platform::Close(file);
 }
 
-void SettingsBody() { requesttest::ReadRequestSettings(); }
+void SettingsBody() { grabwise::ReadRequestSettings(); }
 
 }  // namespace
 
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   fuzzsupport::WriteHostFile("IM/FD.Sys", bytes);
-  if (variant == 1) fuzzsupport::RunQuiet({"scrivane"}, configexport::ScrivaneMain);
+  if (variant == 1) fuzzsupport::RunQuiet({"scrivane"}, scrivane::ScrivaneMain);
   if (variant == 2) fuzzsupport::RunQuiet({"grabwise"}, SettingsBody);
   if (variant == 3) fuzzsupport::RunQuiet({"fdtext"}, ReadTextBody);
   return 0;

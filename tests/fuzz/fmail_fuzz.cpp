@@ -2,18 +2,18 @@
 // over the bytes, then the whole conversion.
 #include <cstdint>
 
-#include "folders/converters.h"
-#include "folders/fmail_areas.h"
+#include "quillbox/converters.h"
+#include "quillbox/fmail_areas.h"
 #include "fuzz/folder_status.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
 
-const folders::FolderSetup kSetup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
+const quillbox::FolderSetup kSetup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
 
 void Body() {
   fuzzsupport::QuietStatus status;
-  status.Failed(folders::ConvertFMail(kSetup, status));
+  status.Failed(quillbox::ConvertFMail(kSetup, status));
 }
 
 }  // namespace
@@ -21,9 +21,9 @@ void Body() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzsupport::Setup();
   auto parts = fuzzsupport::SplitInput(data, size, 2);
-  (void)folders::FMailSpecialFolders(parts[0]);
-  for (std::size_t at = 0; at < parts[1].size(); at += folders::kFMailAreaSize)
-    (void)folders::FMailFolder(parts[1].subspan(at, std::min(folders::kFMailAreaSize, parts[1].size() - at)));
+  (void)quillbox::FMailSpecialFolders(parts[0]);
+  for (std::size_t at = 0; at < parts[1].size(); at += quillbox::kFMailAreaSize)
+    (void)quillbox::FMailFolder(parts[1].subspan(at, std::min(quillbox::kFMailAreaSize, parts[1].size() - at)));
   fuzzsupport::WriteHostFile("FMAIL/FMail.CFG", parts[0]);
   fuzzsupport::WriteHostFile("FMAIL/FMail.AR", parts[1]);
   fuzzsupport::RunQuiet({"quillbox"}, Body);

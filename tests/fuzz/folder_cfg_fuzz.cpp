@@ -3,20 +3,20 @@
 // The input is Folder.Cfg and the work file, split.
 #include <cstdint>
 
-#include "folders/converters.h"
+#include "quillbox/converters.h"
 #include "fuzz/folder_status.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
 
-const folders::FolderSetup kSetup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
+const quillbox::FolderSetup kSetup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
 
 void Body() {
   fuzzsupport::QuietStatus status;
-  folders::FolderSetup setup = kSetup;
-  folders::SavePreservedFolders(setup);
-  status.Failed(folders::ConvertRemoteAccess(setup, status));
-  folders::DiscardWorkFile(setup);
+  quillbox::FolderSetup setup = kSetup;
+  quillbox::SavePreservedFolders(setup);
+  status.Failed(quillbox::ConvertRemoteAccess(setup, status));
+  quillbox::DiscardWorkFile(setup);
 }
 
 }  // namespace

@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "folders/converters.h"
-#include "folders/status_line.h"
+#include "quillbox/converters.h"
+#include "quillbox/status_line.h"
 
 namespace fuzzsupport {
 
-struct QuietStatus final : folders::StatusLine {
+struct QuietStatus final : quillbox::StatusLine {
   void ShowProgress(std::string_view text) override { Show("progress", text); }
-  void Failed(const folders::Failure& failure) {
+  void Failed(const quillbox::Failure& failure) {
     if (failure) Show("failure", *failure);
   }
   static void Show(const char* kind, std::string_view text) {

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/platform/fossil.h"
-#include "common/platform/fossil_line.h"
+#include "common/fossil/fossil.h"
+#include "common/fossil/fossil_line.h"
 #include "fuzz/fuzz_line.h"
 #include "fuzz/fuzz_support.h"
 

@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <string>
 
-#include "common/platform/fossil.h"
-#include "common/platform/fossil_line.h"
+#include "common/fossil/fossil.h"
+#include "common/fossil/fossil_line.h"
 #include "fuzz/fuzz_line.h"
 #include "fuzz/fuzz_support.h"
-#include "modemcmd/dialnix.h"
-#include "modemcmd/run_command.h"
+#include "dialnix/dialnix.h"
+#include "dialnix/run_command.h"
 
 namespace {
 
@@ -25,12 +25,12 @@ void SetUpOnce() {
     // No waits: the answer is on the line before the command goes out.
     // A smaller cap than a run's keeps one input from taking long, and
     // reaches the cap's own path.
-    modemcmd::AnswerTiming timing;
+    dialnix::AnswerTiming timing;
     timing.answerWaitMs = 0;
     timing.characterWaitMs = 0;
     timing.collectMs = 2000;
     timing.collectBytes = 1024;
-    modemcmd::SetTimingForTest(timing);
+    dialnix::SetTimingForTest(timing);
     platform::fossil::SetSendWaitForTest(100);
     return true;
   }();
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> args{"dialnix", port};
   if (!command.empty()) args.push_back(command);
   if (log && !command.empty()) args.push_back("C:\\MODEM.LOG");
-  fuzzsupport::RunQuiet(args, modemcmd::DialnixMain);
+  fuzzsupport::RunQuiet(args, dialnix::DialnixMain);
   // A run that ended early (the usage after the port) leaves the port
   // initialised, as on DOS: the next run starts without it.
   platform::fossil::CloseAllLines();

@@ -5,15 +5,15 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "requesttest/grabwise.h"
-#include "requesttest/request_entry.h"
+#include "grabwise/grabwise.h"
+#include "grabwise/request_entry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzsupport::Setup();
   auto parts = fuzzsupport::SplitInput(data, size, 4);
-  for (std::size_t at = 0; at + requesttest::kRequestEntrySize <= parts[1].size(); at += requesttest::kRequestEntrySize) {
-    requesttest::RequestEntry e = requesttest::ParseRequestEntry(parts[1].subspan(at, requesttest::kRequestEntrySize));
-    (void)requesttest::ProtectedName(e.ProtectedFile);
+  for (std::size_t at = 0; at + grabwise::kRequestEntrySize <= parts[1].size(); at += grabwise::kRequestEntrySize) {
+    grabwise::RequestEntry e = grabwise::ParseRequestEntry(parts[1].subspan(at, grabwise::kRequestEntrySize));
+    (void)grabwise::ProtectedName(e.ProtectedFile);
   }
   fuzzsupport::WriteHostFile("IM/SYSTEM/Request.Cfg", parts[1]);
   fuzzsupport::WriteHostFile("IM/SYSTEM/REQDIRS.LST", parts[2]);
@@ -31,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (!word.empty()) args.push_back(word);
-  fuzzsupport::RunQuiet(args, requesttest::GrabwiseMain);
+  fuzzsupport::RunQuiet(args, grabwise::GrabwiseMain);
   return 0;
 }

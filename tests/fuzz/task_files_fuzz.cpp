@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "configexport/render.h"
-#include "configexport/scrivane.h"
-#include "configexport/task_records.h"
+#include "scrivane/render.h"
+#include "scrivane/scrivane.h"
+#include "scrivane/task_records.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,17 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     copy[699] = 0;
   }
   std::span<const std::uint8_t> bytes(copy);
-  configexport::Text lines;
+  scrivane::Text lines;
   if (modem) {
-    configexport::ModemTaskConfig m = configexport::ParseModemTask(bytes);
-    configexport::AppendModemTaskSection(lines, 1, m);
-    for (std::size_t at = configexport::kModemTaskSize; at < bytes.size(); at += configexport::kConnectStringSize)
-      configexport::AppendConnectStringLine(lines, configexport::ParseConnectString(bytes.subspan(at)));
+    scrivane::ModemTaskConfig m = scrivane::ParseModemTask(bytes);
+    scrivane::AppendModemTaskSection(lines, 1, m);
+    for (std::size_t at = scrivane::kModemTaskSize; at < bytes.size(); at += scrivane::kConnectStringSize)
+      scrivane::AppendConnectStringLine(lines, scrivane::ParseConnectString(bytes.subspan(at)));
     fuzzsupport::WriteHostFile("IM/SYSTEM/Modem.001", bytes);
   } else {
-    if (auto m = configexport::ParseMailerTask(bytes)) configexport::AppendMailerTaskSection(lines, 1, *m);
+    if (auto m = scrivane::ParseMailerTask(bytes)) scrivane::AppendMailerTaskSection(lines, 1, *m);
     fuzzsupport::WriteHostFile("IM/SYSTEM/Mailer.001", bytes);
   }
-  fuzzsupport::RunQuiet({"scrivane"}, configexport::ScrivaneMain);
+  fuzzsupport::RunQuiet({"scrivane"}, scrivane::ScrivaneMain);
   return 0;
 }

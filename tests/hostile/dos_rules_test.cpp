@@ -54,7 +54,7 @@ const std::vector<Case>& Cases() {
        nullptr},
       {"grabwise, alias list", Where::kAliasList, "C:\\IM\\ALIAS.LST", [] { return Grabwise({"MAGIC"}); }, nullptr},
       {"quillbox conversion, RA", Where::kRaVariable, "C:\\RA",
-       [] { return Convert(folders::ConvertRemoteAccess); }, "IM/SYSTEM/FOLDER.CFG"},
+       [] { return Convert(quillbox::ConvertRemoteAccess); }, "IM/SYSTEM/FOLDER.CFG"},
   };
   return cases;
 }

@@ -38,11 +38,11 @@ const std::vector<Case>& Cases() {
       {"scrivane, IM", "IM", "IM", [] { return hostile::ScrivaneAt(hostile::kRunTime); }, "IM/IntrMail.TCF"},
       {"grabwise, IM", "IM", "IM", [] { return Grabwise({"MAGIC"}); }, nullptr},
       {"grabwise, system directory", "FD.Sys", "IM/SYSTEM", [] { return Grabwise({"B.ZIP", "!WRONG"}); }, nullptr},
-      {"quillbox conversion, RA", "RA", "RA", [] { return Convert(folders::ConvertRemoteAccess); },
+      {"quillbox conversion, RA", "RA", "RA", [] { return Convert(quillbox::ConvertRemoteAccess); },
        "IM/SYSTEM/FOLDER.CFG"},
-      {"quillbox conversion, QBBS", "QBBS", "QBBS", [] { return Convert(folders::ConvertQuickBbs); },
+      {"quillbox conversion, QBBS", "QBBS", "QBBS", [] { return Convert(quillbox::ConvertQuickBbs); },
        "IM/SYSTEM/FOLDER.CFG"},
-      {"quillbox conversion, FMAIL", "FMAIL", "FMAIL", [] { return Convert(folders::ConvertFMail); },
+      {"quillbox conversion, FMAIL", "FMAIL", "FMAIL", [] { return Convert(quillbox::ConvertFMail); },
        "IM/SYSTEM/FOLDER.CFG"},
   };
   return cases;

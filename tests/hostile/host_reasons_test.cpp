@@ -43,7 +43,7 @@ TEST(HostReasons, AnErrorLineNamesTheHostsReason) {
        "Runtime error 101: disk write error writing C:\\IM\\SYSTEM\\Inbound.HIS (" + tooLarge + ")"},
       {"quillbox's work file",
        [](System& s) { s.Put("IM/SYSTEM/Folder.Cfg", Bytes(122 * 3, 0x41).U8(110, 0).U8(232, 0).U8(354, 0)); },
-       Limited(200, [] { return hostile::Convert(folders::ConvertRemoteAccess); }),
+       Limited(200, [] { return hostile::Convert(quillbox::ConvertRemoteAccess); }),
        "Runtime error 101: disk write error writing Quillbox.Dat (" + tooLarge + ")"},
   };
   for (const ReasonCase& c : cases) {

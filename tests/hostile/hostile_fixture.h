@@ -28,11 +28,11 @@
 #include "common/platform/dos_path.h"
 #include "common/platform/dos_time.h"
 #include "common/platform/program.h"
-#include "configexport/scrivane.h"
-#include "folders/converters.h"
-#include "folders/status_line.h"
-#include "lastcall/callmark.h"
-#include "requesttest/grabwise.h"
+#include "scrivane/scrivane.h"
+#include "quillbox/converters.h"
+#include "quillbox/status_line.h"
+#include "callmark/callmark.h"
+#include "grabwise/grabwise.h"
 #include "support/temp_dir.h"
 
 namespace hostile {
@@ -95,10 +95,10 @@ inline int RunWhole(std::vector<std::string> args, void (*body)()) {
 }
 
 // The conversions' progress lines are not printed; their failures are.
-struct PrintingStatus final : folders::StatusLine {
+struct PrintingStatus final : quillbox::StatusLine {
   void ShowProgress(std::string_view) override {}
 };
-inline void PrintFailure(const folders::Failure& failure) {
+inline void PrintFailure(const quillbox::Failure& failure) {
   if (!failure) return;
   std::string line = "failure: " + *failure + "\n";
   ssize_t n = write(1, line.data(), line.size());
@@ -132,7 +132,7 @@ struct System {
   testsupport::ScopedEnv ra{"RA", "C:\\RA"};
   testsupport::ScopedEnv qbbs{"QBBS", "C:\\QBBS"};
   testsupport::ScopedEnv fmail{"FMAIL", "C:\\FMAIL"};
-  testsupport::ScopedEnv noColor{"NO_COLOR", "1"};
+  testsupport::ScopedEnv noColour{"NO_COLOR", "1"};
 
   System() {
     tzset();
@@ -167,9 +167,9 @@ struct System {
 // The programs' runs over the system.
 inline int Callmark(std::vector<std::string> args) {
   args.insert(args.begin(), "callmark");
-  return RunWhole(std::move(args), lastcall::CallmarkMain);
+  return RunWhole(std::move(args), callmark::CallmarkMain);
 }
-inline int Scrivane() { return RunWhole({"scrivane"}, configexport::ScrivaneMain); }
+inline int Scrivane() { return RunWhole({"scrivane"}, scrivane::ScrivaneMain); }
 // Saturday 25 December 1993, noon UTC: the export's date line is the same
 // in every run.
 inline constexpr std::time_t kRunTime = 756820800;
@@ -179,18 +179,18 @@ inline int ScrivaneAt(std::time_t now) {
 }
 inline int Grabwise(std::vector<std::string> args) {
   args.insert(args.begin(), "grabwise");
-  return RunWhole(std::move(args), requesttest::GrabwiseMain);
+  return RunWhole(std::move(args), grabwise::GrabwiseMain);
 }
 // One conversion as Quillbox's menu runs it, its status lines on standard
 // output; Folder.Cfg in the system directory, the work file in the
 // current folder.
-inline int Convert(folders::Converter conversion) {
-  folders::FolderSetup setup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
+inline int Convert(quillbox::Converter conversion) {
+  quillbox::FolderSetup setup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
   PrintingStatus status;
   try {
-    folders::SavePreservedFolders(setup);
+    quillbox::SavePreservedFolders(setup);
     PrintFailure(conversion(setup, status));
-    folders::DiscardWorkFile(setup);
+    quillbox::DiscardWorkFile(setup);
   } catch (const platform::ProgramExit& e) {
     return e.code;
   }

@@ -45,7 +45,7 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"IM/SYSTEM", "Folder.Cfg", "FOLDER.CFG", [] { return hostile::Convert(folders::ConvertRemoteAccess); }},
+    {"IM/SYSTEM", "Folder.Cfg", "FOLDER.CFG", [] { return hostile::Convert(quillbox::ConvertRemoteAccess); }},
     {"IM", "IntrMail.TCF", "INTRMAIL.TCF", [] { return hostile::ScrivaneAt(hostile::kRunTime); }},
 };
 

@@ -40,9 +40,9 @@ const std::vector<Case>& Cases() {
       {"IM/SYSTEM/Request.Cfg", [] { return Grabwise({"A.ZIP", "WRONG"}); }, Then::kAsWhenMissing},
       {"IM/ALIAS.LST", [] { return Grabwise({"MAGIC"}); }, Then::kAsWhenMissing},
       {"IM/REQDIRS.LST", [] { return Grabwise({"A.ZIP"}); }, Then::kAsWhenMissing},
-      {"RA/Messages.RA", [] { return Convert(folders::ConvertRemoteAccess); }, Then::kAsWhenMissing},
-      {"QBBS/MsgCfg.Dat", [] { return Convert(folders::ConvertQuickBbs); }, Then::kAsWhenMissing},
-      {"FMAIL/FMail.AR", [] { return Convert(folders::ConvertFMail); }, Then::kAsWhenMissing},
+      {"RA/Messages.RA", [] { return Convert(quillbox::ConvertRemoteAccess); }, Then::kAsWhenMissing},
+      {"QBBS/MsgCfg.Dat", [] { return Convert(quillbox::ConvertQuickBbs); }, Then::kAsWhenMissing},
+      {"FMAIL/FMail.AR", [] { return Convert(quillbox::ConvertFMail); }, Then::kAsWhenMissing},
   };
   return cases;
 }

@@ -22,7 +22,7 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"IM/SYSTEM/Folder.Cfg", "IM/SYSTEM", [] { return hostile::Convert(folders::ConvertRemoteAccess); },
+    {"IM/SYSTEM/Folder.Cfg", "IM/SYSTEM", [] { return hostile::Convert(quillbox::ConvertRemoteAccess); },
      "failure: Unable to write C:\\IM\\SYSTEM\\Folder.Cfg!\n"},
     {"IM/IntrMail.TCF", "IM", [] { return hostile::ScrivaneAt(hostile::kRunTime); },
      "Runtime error 5: file access denied creating C:\\IM\\IntrMail.TCF\n"},

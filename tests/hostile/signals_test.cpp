@@ -6,8 +6,8 @@
 
 #include "common/platform/dos_error.h"
 #include "common/platform/stop_signals.h"
-#include "configexport/export_file.h"
-#include "folders/folder_file.h"
+#include "scrivane/export_file.h"
+#include "quillbox/folder_file.h"
 #include "hostile/hostile_fixture.h"
 
 namespace {
@@ -27,33 +27,33 @@ struct Writer {
 };
 
 void ExportHalfway(int sig) {
-  configexport::ExportFile out;
-  configexport::CreateExport(out, "C:\\IM\\IntrMail.TCF");
+  scrivane::ExportFile out;
+  scrivane::CreateExport(out, "C:\\IM\\IntrMail.TCF");
   // More than one 64 KiB write's worth before the signal, so that part of
   // the export is on disk in the new file when it comes.
-  for (int i = 0; i < 2000; ++i) configexport::AppendLine(configexport::ExportText(out), std::string(40, 'a'));
-  configexport::WriteOut(out);
+  for (int i = 0; i < 2000; ++i) scrivane::AppendLine(scrivane::ExportText(out), std::string(40, 'a'));
+  scrivane::WriteOut(out);
   kill(getpid(), sig);
-  configexport::AppendLine(configexport::ExportText(out), "second half");
-  configexport::WriteOut(out);
-  configexport::FinishExport(out);
+  scrivane::AppendLine(scrivane::ExportText(out), "second half");
+  scrivane::WriteOut(out);
+  scrivane::FinishExport(out);
 }
 
 // The area file read as two records, a folder each: the signal comes
 // after the first folder is written, before the second.
 void FoldersHalfway(int sig) {
-  folders::FolderSetup setup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
+  quillbox::FolderSetup setup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
   platform::DosFile areas;
   if (platform::OpenFile(areas, "C:\\RA\\Messages.RA", 1, platform::kModeReadOnly) != platform::kOk) _exit(90);
   hostile::PrintingStatus status;
-  const folders::Failure failure = folders::WriteFolderFile(
+  const quillbox::Failure failure = quillbox::WriteFolderFile(
       setup, status,
       {.progress = "",
        .file = areas,
        .recordSize = 224 / 2,
-       .folderOf = [sig](folders::ByteSpan, std::uint64_t position) {
+       .folderOf = [sig](quillbox::ByteSpan, std::uint64_t position) {
          if (position == 2) kill(getpid(), sig);
-         return std::optional<folders::FolderRecord>(folders::FolderRecord{});
+         return std::optional<quillbox::FolderRecord>(quillbox::FolderRecord{});
        }});
   if (failure) _exit(91);
 }

@@ -59,7 +59,7 @@ TEST(WorkFile, MadeExclusivelyAndOnlyARegularStaleOneIsRemoved) {
     {
       System s;
       s.Put("IM/SYSTEM/Folder.Cfg", start);
-      clean = s.Run([] { return hostile::Convert(folders::ConvertRemoteAccess); });
+      clean = s.Run([] { return hostile::Convert(quillbox::ConvertRemoteAccess); });
       cleanFolders = s.Get("IM/SYSTEM/Folder.Cfg");
     }
     for (const Case& c : kCases) {
@@ -70,7 +70,7 @@ TEST(WorkFile, MadeExclusivelyAndOnlyARegularStaleOneIsRemoved) {
       MakeStale(s, c.stale);
       struct stat before {};
       lstat(s.Path("work/Quillbox.Dat").c_str(), &before);
-      Outcome o = s.Run([] { return hostile::Convert(folders::ConvertRemoteAccess); });
+      Outcome o = s.Run([] { return hostile::Convert(quillbox::ConvertRemoteAccess); });
       ASSERT_TRUE(o.finished) << o;
       if (c.runGoesOn) {
         EXPECT_EQ(o, clean);

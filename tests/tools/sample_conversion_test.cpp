@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "bytes/byte_writer.h"
-#include "folders/converters.h"
-#include "folders/status_line.h"
+#include "quillbox/converters.h"
+#include "quillbox/status_line.h"
 #include "samplesys/samplesys.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Lines final : folders::StatusLine {
+struct Lines final : quillbox::StatusLine {
   std::vector<std::string> lines;
   void ShowProgress(std::string_view text) override { lines.push_back(std::string(text)); }
 };
@@ -25,13 +25,13 @@ TEST(SampleConversion, FMail116ConvertsLikeTheHeaderlessFMail) {
   samplesys::BuildSampleSystem(dir.path / "c");
   testsupport::ScopedEnv drive("DOSDRIVE_C", (dir.path / "c").string());
   dir.Enter();
-  folders::FolderSetup setup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
+  quillbox::FolderSetup setup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
   std::string folders[2];
   const char* dirs[] = {"C:\\FMAIL", "C:\\FMAIL116"};
   for (int i = 0; i < 2; ++i) {
     testsupport::ScopedEnv fmail("FMAIL", dirs[i]);
     Lines status;
-    EXPECT_EQ(folders::ConvertFMail(setup, status), std::nullopt) << dirs[i];
+    EXPECT_EQ(quillbox::ConvertFMail(setup, status), std::nullopt) << dirs[i];
     EXPECT_EQ(status.lines, std::vector<std::string>{"FMail Areas Being Processed Now!"}) << dirs[i];
     folders[i] = testsupport::ReadFile(dir.path / "c/IM/SYSTEM/Folder.Cfg");
   }

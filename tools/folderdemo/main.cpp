@@ -15,16 +15,16 @@
 #include "common/platform/dos_file.h"
 #include "common/platform/program.h"
 #include "common/sysconfig.h"
-#include "folders/converters.h"
+#include "quillbox/converters.h"
 
 namespace {
 
-struct PrintedStatus final : folders::StatusLine {
+struct PrintedStatus final : quillbox::StatusLine {
   void ShowProgress(std::string_view text) override { platform::console::WriteLine("progress: " + std::string(text)); }
 };
 
-constexpr folders::Converter kConverters[] = {folders::ConvertRemoteAccess, folders::ConvertSuperBbs, folders::ConvertQuickBbs,
-                                     folders::ConvertGEcho, folders::ConvertFMail};
+constexpr quillbox::Converter kConverters[] = {quillbox::ConvertRemoteAccess, quillbox::ConvertSuperBbs, quillbox::ConvertQuickBbs,
+                                     quillbox::ConvertGEcho, quillbox::ConvertFMail};
 
 void Usage() {
   platform::console::WriteLine("usage: folderdemo CODE [FOLDER-FILE]");
@@ -36,29 +36,29 @@ void Usage() {
 // As Quillbox finds it: FD.Sys in the InterMail directory names the
 // system directory that holds Folder.Cfg.
 std::string FolderFileOfSystem() {
-  const std::string imDir = frame::InterMailDir();
+  const std::string imDir = common::InterMailDir();
   platform::DosFile fdSys;
   if (platform::OpenFile(fdSys, imDir + "FD.Sys", 1, platform::kModeReadOnly) != 0) {
     platform::console::WriteLine("Unable to open " + imDir + "FD.Sys!");
     platform::Halt(1);
   }
-  std::string systemDir = frame::Cut(frame::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset), 67);
+  std::string systemDir = common::Cut(common::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset), 67);
   platform::Close(fdSys);
-  return frame::AddBackslash(systemDir) + "Folder.Cfg";
+  return common::AddBackslash(systemDir) + "Folder.Cfg";
 }
 
 void Body() {
   const std::string code = platform::ParamStr(1);
   if (platform::ParamCount() < 1 || platform::ParamCount() > 2 || code.size() != 1 || code[0] < '1' || code[0] > '5')
     Usage();
-  folders::FolderSetup setup;
+  quillbox::FolderSetup setup;
   setup.folderFile = platform::ParamCount() == 2 ? platform::ParamStr(2) : FolderFileOfSystem();
   platform::console::WriteLine("folder file: " + setup.folderFile);
   PrintedStatus status;
-  folders::SavePreservedFolders(setup);
-  const folders::Failure failure = kConverters[code[0] - '1'](setup, status);
+  quillbox::SavePreservedFolders(setup);
+  const quillbox::Failure failure = kConverters[code[0] - '1'](setup, status);
   if (failure) platform::console::WriteLine("failure: " + *failure);
-  folders::DiscardWorkFile(setup);
+  quillbox::DiscardWorkFile(setup);
   platform::Halt(failure ? 1 : 0);
 }
 

@@ -27,7 +27,7 @@ constexpr Kind kKinds[] = {
     {"folders", inspect::ShowFolders},
 };
 
-constexpr frame::ProgramSummary kSummary = {
+constexpr common::ProgramSummary kSummary = {
     .name = "sidecar-inspect",
     .purpose = "show a record file of the InterMail mailer for a person to read",
     .synopsis = "  sidecar-inspect kind file\n"
@@ -55,10 +55,10 @@ int Usage() {
 int main(int argc, char** argv) {
   platform::SetCommandName(kSummary.name);
   platform::KeepStandardFilesOpen();
-  if (std::optional<std::string> info = frame::InfoRequested(argc, argv, kSummary)) return frame::WriteInfo(*info);
-  if (std::optional<std::string> refused = frame::OptionRefused(argc, argv, kSummary)) {
+  if (std::optional<std::string> info = common::InfoRequested(argc, argv, kSummary)) return common::WriteInfo(*info);
+  if (std::optional<std::string> refused = common::OptionRefused(argc, argv, kSummary)) {
     platform::ErrorLine(platform::Utf8ToCp437(*refused));
-    return frame::kOptionRefusedCode;
+    return common::kOptionRefusedCode;
   }
   if (argc != 3) return Usage();
   const std::string_view kind = argv[1];

@@ -16,7 +16,7 @@ if [ $# -gt 0 ] && [ -d "$1" ]; then
   build=$1
   shift
 fi
-dialnix=$build/src/modemcmd/dialnix
+dialnix=$build/src/dialnix/dialnix
 modemsim=$build/tools/modemsim/modemsim
 for program in "$dialnix" "$modemsim"; do
   if [ ! -x "$program" ]; then

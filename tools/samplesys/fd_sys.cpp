@@ -80,8 +80,8 @@ void PutFunctionKeys(Bytes& b) {
 }
 
 void PutScreenAndEvents(Bytes& b) {
-  static constexpr std::uint8_t kMailerColors[11] = {0x1F, 0x1E, 0x17, 0x3F, 0x70, 0x4F, 0x1B, 0x2F, 0x13, 0x1A, 0x5E};
-  for (std::size_t i = 0; i < 11; ++i) b.U8(3480 + i, kMailerColors[i]);
+  static constexpr std::uint8_t kMailerColours[11] = {0x1F, 0x1E, 0x17, 0x3F, 0x70, 0x4F, 0x1B, 0x2F, 0x13, 0x1A, 0x5E};
+  for (std::size_t i = 0; i < 11; ++i) b.U8(3480 + i, kMailerColours[i]);
   b.U8(3491, 14);                        // DaysToKeepHistory
   ZPad(b, 3492, "harbour-9", 21);        // ImServerPassword, made up for the sample
   ZPad(b, 3513, "C:\\IM\\SYSTEM\\INEVENT.BAT", 71);
@@ -109,9 +109,9 @@ void PutEditor(Bytes& b) {
   ZArray(b, 6560, 61, 20,
          {Cp("Harbour Light BBS - Bräkenholm, Sweden"), "Harbour Light: where the netmail comes ashore",
           "Running InterMail beside RemoteAccess", Cp("Fiskevägen 7, Bräkenholm - 24h online")});
-  static constexpr std::uint8_t kEditorColors[15] = {0x1F, 0x1E, 0x1B, 0x1A, 0x17, 0x70, 0x4F, 0x3F,
+  static constexpr std::uint8_t kEditorColours[15] = {0x1F, 0x1E, 0x1B, 0x1A, 0x17, 0x70, 0x4F, 0x3F,
                                                      0x2F, 0x13, 0x1C, 0x5F, 0x0F, 0x07, 0x71};
-  for (std::size_t i = 0; i < 15; ++i) b.U8(7780 + i, kEditorColors[i]);
+  for (std::size_t i = 0; i < 15; ++i) b.U8(7780 + i, kEditorColours[i]);
   b.U32(7795, 0x00000312);  // NetBehavior
 }
 

@@ -16,7 +16,7 @@ std::string* g_sink = nullptr;  // tests
 std::optional<bool> g_forced;
 std::optional<bool> g_decided;
 std::optional<bool> g_forcedTerminal;
-bool g_colored = false;         // a colour is set and must be reset at the end
+bool g_coloured = false;         // a colour is set and must be reset at the end
 bool g_closed = false;          // standard output was closed when the program began
 int g_writeError = 0;           // errno of the first write that failed
 
@@ -36,8 +36,8 @@ void Emit(std::string_view bytes) {
 
 }  // namespace
 
-bool AnsiWanted(bool isTerminal, const char* term, const char* noColor) {
-  return isTerminal && noColor == nullptr && !(term != nullptr && std::strcmp(term, "dumb") == 0);
+bool AnsiWanted(bool isTerminal, const char* term, const char* noColour) {
+  return isTerminal && noColour == nullptr && !(term != nullptr && std::strcmp(term, "dumb") == 0);
 }
 
 bool UsesAnsi() {
@@ -58,13 +58,13 @@ void Clear() {
   if (UsesAnsi()) Emit("\x1b[H\x1b[2J");
 }
 
-void SetColor(int pcColor) {
+void SetColour(int pcColour) {
   if (!UsesAnsi()) return;
-  int c = pcColor & 0x0F;
+  int c = pcColour & 0x0F;
   // Only the foreground changes; the background stays as it is.
   std::string seq = "\x1b[" + std::to_string((c >= 8 ? 90 : 30) + kAnsiOf[c & 7]) + "m";
   Emit(seq);
-  g_colored = true;
+  g_coloured = true;
 }
 
 void Write(std::string_view text) { Emit(Cp437ToUtf8(text)); }
@@ -119,8 +119,8 @@ int TakeOutputError() {
 void MarkOutputClosed() { g_closed = true; }
 
 void Finish() {
-  if (g_colored && UsesAnsi()) Emit("\x1b[0m");
-  g_colored = false;
+  if (g_coloured && UsesAnsi()) Emit("\x1b[0m");
+  g_coloured = false;
   Flush();
 }
 

@@ -13,7 +13,7 @@ namespace platform::console {
 // not set.
 bool UsesAnsi();
 // The rule itself: a terminal, TERM not "dumb", NO_COLOR unset (nullptr).
-bool AnsiWanted(bool isTerminal, const char* term, const char* noColor);
+bool AnsiWanted(bool isTerminal, const char* term, const char* noColour);
 
 // Whether standard output is a terminal that a person reads. A captured
 // console (tests) counts as one unless a test says otherwise.
@@ -22,7 +22,7 @@ bool OutputIsTerminal();
 bool InputIsTerminal();
 
 void Clear();
-void SetColor(int pcColor);  // the 16 PC text colours, foreground
+void SetColour(int pcColour);  // the 16 PC text colours, foreground
 // Code page 437 text; every byte is shown as its glyph.
 void Write(std::string_view text);
 // Text that is UTF-8 already (the --help text), written as it is.

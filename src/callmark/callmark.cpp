@@ -1,0 +1,109 @@
+#include "callmark/callmark.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/frame.h"
+#include "common/platform/console.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/dos_file.h"
+#include "common/platform/program.h"
+#include "common/platform/stop_signals.h"
+#include "common/sysconfig.h"
+#include "callmark/call_state.h"
+#include "callmark/node_argument.h"
+#include "callmark/readers.h"
+#include "callmark/screens.h"
+#include "callmark/watch.h"
+
+namespace callmark {
+
+// The file is only read, so it is opened for reading only.
+std::string ReadSystemDirectory() {
+  std::string imDir = common::InterMailDir();
+  platform::DosFile fdSys;
+  if (sysconfig::OpenSysConfig(fdSys, imDir) != platform::kOk) common::FatalNotFound(imDir, "FD.Sys");
+  std::string text = common::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset);
+  platform::Close(fdSys);
+  return common::AddBackslash(text);
+}
+
+namespace {
+
+void AppendInboundHistory(const CallState& state) {
+  InboundHistoryRecord record = HistoryRecordOf(state.Record, platform::Now());
+  std::string name = state.NodeNumber == 1 ? "Inbound.HIS" : "Inbound." + state.TaskExtension;
+  platform::DosFile file;
+  if (platform::ResetLocked(file, state.SystemDirectory + name, kHistoryRecordSize) != platform::kOk)
+    common::FatalNotFound(state.SystemDirectory, name);
+  // The count comes from the file's size, so a record always lands at the
+  // end; the lock keeps a parallel run from taking the same place.
+  platform::Seek(file, platform::FileSize(file));
+  platform::WriteWhole(file, Encode(record));
+  platform::Close(file);
+}
+
+// The same call is recorded once: the last-call file already holds a
+// record with this CallTime and caller name (a hook fired twice for one
+// call, within the two-second grain of the stamps). A file shorter than a
+// record holds none.
+bool AlreadyRecorded(platform::DosFile& lastCall, const LastCallRecord& call) {
+  std::array<std::uint8_t, kLastCallRecordSize> held{};
+  platform::Seek(lastCall, 0);
+  if (!platform::TryRead(lastCall, held)) return false;
+  std::array<std::uint8_t, kLastCallRecordSize> ours = Encode(call);
+  return std::equal(ours.begin(), ours.begin() + 31, held.begin()) &&
+         std::equal(ours.begin() + 80, ours.end(), held.begin() + 80);
+}
+
+}  // namespace
+
+bool UpdateLastCall(CallState& state, bool history) {
+  std::string lastCallName = "LastCall." + state.TaskExtension;
+  platform::SetFileMode(platform::kModeReadWrite);
+  state.Record.CallTime = SecondsSince1970(state.CallerStamp);
+
+  // The compare and the write are one step under the lock: a parallel run
+  // cannot slip between them.
+  platform::DosFile lastCall;
+  if (platform::ResetLocked(lastCall, state.SystemDirectory + lastCallName, kLastCallRecordSize) != platform::kOk)
+    common::FatalNotFound(state.SystemDirectory, lastCallName);
+  std::uint32_t lastCallStamp = platform::FileStamp(lastCall);
+  if (lastCallStamp > state.CallerStamp || state.Record.DetailA == 0 || AlreadyRecorded(lastCall, state.Record)) {
+    platform::Close(lastCall);
+    return false;
+  }
+  // A call goes in with its history record or not at all: a stop signal
+  // that comes between the two writes waits for the second.
+  platform::StopsHeld held;
+  platform::Seek(lastCall, 0);
+  platform::WriteWhole(lastCall, Encode(state.Record));
+  platform::Close(lastCall);
+
+  if (history) AppendInboundHistory(state);
+  return true;
+}
+
+void CallmarkMain() {
+  platform::console::Clear();
+  if (platform::ParamStr(1) == "--watch") WatchMain();
+  // Without arguments the usage is what was asked for; a node without a
+  // mode is a command line that went wrong.
+  if (platform::ParamCount() == 0) ShowUsage(0);
+  if (platform::ParamCount() < 2) ShowUsage(1);
+
+  CallState state;
+  state.SystemDirectory = ReadSystemDirectory();
+
+  platform::SetFileMode(platform::kModeReadOnly);
+  ParseNodeArgument(platform::ParamStr(1), state);
+  Reader reader = ReaderFor(common::UpperCase(platform::ParamStr(2)));
+  if (reader == nullptr) ShowUsage(1);
+  if (!IsNodeArgument(platform::ParamStr(1))) platform::ErrorLine(TaskOneNote(platform::ParamStr(1)));
+  reader(state);
+
+  UpdateLastCall(state, common::UpperCase(platform::ParamStr(3)) == "/HISTORY");
+  platform::Halt(0);
+}
+
+}  // namespace callmark

@@ -1,0 +1,23 @@
+// Callmark: records the BBS's last caller in the mailer's last-call file.
+#pragma once
+
+#include "callmark/call_state.h"
+
+namespace callmark {
+
+// The mailer's system directory, from FD.Sys; a missing FD.Sys ends the
+// run through the not-found exit.
+std::string ReadSystemDirectory();
+
+// The update after the reader has run: the stamp test, the same-call test,
+// the last-call record, and the history record when `history` is set.
+// Each file is changed under its lock, so parallel runs lose nothing.
+// Returns whether the call was recorded. Missing files end the run through
+// the not-found exit.
+bool UpdateLastCall(CallState& state, bool history);
+
+// The whole run, on the command line "#node bbsmode [/History]", or
+// "--watch #node bbsmode [/History]".
+void CallmarkMain();
+
+}  // namespace callmark

@@ -1,0 +1,54 @@
+#include "callmark/screens.h"
+
+#include "common/frame.h"
+#include "common/platform/console.h"
+#include "common/platform/program.h"
+
+namespace callmark {
+
+namespace console = platform::console;
+
+void ShowUsage(int code) {
+  console::SetColour(common::kCyan);
+  console::WriteLine("Callmark \xF9 InterMail Last Caller Utility \xF9 " + std::string(common::kVersion));
+  console::SetColour(common::kBlue);
+  console::WriteLine(common::NoticeLine());
+  console::WriteLine();
+  console::WriteLine();
+  console::SetColour(common::kGreen);
+  console::WriteLine("     Command Line:");
+  console::WriteLine();
+  constexpr std::string_view kCommandLine = "          Callmark #node bbsmode [/History]";
+  console::WriteLine(kCommandLine);
+  console::WriteLine();
+  console::WriteLine("     Examples:");
+  console::WriteLine();
+  console::WriteLine("          Callmark #1 RA /History");
+  console::WriteLine("          Callmark #5 WC");
+  if (code != 0) common::EchoFailure(kCommandLine);
+  platform::Halt(code);
+}
+
+void ShowWatchTitle(std::string_view bbsName) {
+  console::SetColour(common::kCyan);
+  console::WriteLine("Callmark \xF9 InterMail/" + std::string(bbsName) + " Last Caller Utility \xF9 " +
+                     std::string(common::kVersion));
+  console::SetColour(common::kBlue);
+  console::WriteLine(common::NoticeLine());
+  console::WriteLine();
+}
+
+void ShowBanner(const CallState& state) {
+  if (!state.ShowsBanner) return;
+  console::SetColour(common::kCyan);
+  console::WriteLine("Callmark \xF9 InterMail/" + state.BbsName + " Last Caller Utility \xF9 " +
+                     std::string(common::kVersion));
+  console::SetColour(common::kBlue);
+  console::WriteLine(common::NoticeLine());
+  console::WriteLine();
+  console::SetColour(common::kYellow);
+  console::WriteLine("     Updating InterMail's LastCall file");
+  console::WriteLine();
+}
+
+}  // namespace callmark

@@ -1,0 +1,18 @@
+// What Callmark shows: the usage text, the banner of a run, the title of a
+// watch.
+#pragma once
+
+#include <string_view>
+
+#include "callmark/call_state.h"
+
+namespace callmark {
+
+// Ends the run with `code`: 0 for a run without arguments, 1 for a
+// command line it cannot take.
+[[noreturn]] void ShowUsage(int code);
+void ShowBanner(const CallState& state);
+// The title and notice lines of a watch, shown once at its start.
+void ShowWatchTitle(std::string_view bbsName);
+
+}  // namespace callmark

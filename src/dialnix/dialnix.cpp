@@ -1,0 +1,53 @@
+#include "dialnix/dialnix.h"
+
+#include "common/frame.h"
+#include "common/platform/console.h"
+#include "common/platform/program.h"
+#include "dialnix/fossil_call.h"
+#include "dialnix/modem_command.h"
+#include "dialnix/run_command.h"
+
+namespace dialnix {
+namespace {
+
+namespace console = platform::console;
+
+constexpr std::size_t kLogNameMax = 79;
+
+[[noreturn]] void ShowUsage() {
+  console::SetColour(common::kGreen);
+  console::WriteLine("        Dialnix.Exe port command [log file]");
+  console::WriteLine();
+  console::WriteLine("        Ex: Dialnix 1 AT&V Modem.Log");
+  platform::Halt(0);
+}
+
+[[noreturn]] void DriverMissing() {
+  console::WriteLine();
+  constexpr std::string_view kLine = "\xFE Fossil driver must be loaded. \xFE";
+  console::WriteLine(kLine);
+  common::EchoFailure(kLine);
+  platform::Halt(1);
+}
+
+}  // namespace
+
+void DialnixMain() {
+  common::ShowStartupScreen("Modem Commander for InterMail \xF9 " SIDECAR_SHOWN_VERSION);
+  console::WriteLine();
+  console::SetColour(common::kCyan);
+  if (platform::ParamStr(1).empty()) ShowUsage();
+
+  std::uint16_t port = FossilPortOf(PortNumber(platform::ParamStr(1)));
+  Registers regs;
+  if (!InitialisePort(regs, port)) DriverMissing();
+  // The port stays initialised when the usage is shown now.
+  if (platform::ParamStr(2).empty()) ShowUsage();
+
+  std::string command = ModemCommandOf(platform::ParamStr(2));
+  RunCommand(regs, port, command, common::Cut(platform::ParamStr(3), kLogNameMax));
+  console::WriteLine();
+  platform::Halt(0);
+}
+
+}  // namespace dialnix

@@ -1,0 +1,62 @@
+#include "grabwise/grabwise.h"
+
+#include "common/frame.h"
+#include "common/platform/console.h"
+#include "common/platform/dos_file.h"
+#include "common/platform/program.h"
+#include "grabwise/password_check.h"
+#include "grabwise/request_search.h"
+#include "grabwise/request_settings.h"
+
+namespace grabwise {
+namespace {
+
+constexpr std::string_view kTitle = "Grabwise \xF9 InterMail File Request Test Utility \xF9 " SIDECAR_SHOWN_VERSION;
+
+[[noreturn]] void ShowUsage() {
+  namespace console = platform::console;
+  console::SetColour(common::kGreen);
+  console::WriteLine("Command Line:");
+  console::WriteLine();
+  constexpr std::string_view kCommandLine = "     Grabwise filename [!password]";
+  console::WriteLine(kCommandLine);
+  common::EchoFailure(kCommandLine);
+  platform::SetFileMode(platform::kModeReadWrite);
+  platform::Halt(1);
+}
+
+[[noreturn]] void RefuseRequest(std::string_view requestedName) {
+  namespace console = platform::console;
+  console::SetColour(common::kLightRed);
+  const std::string line = "          " + std::string(requestedName) + " - Bad or Missing Password";
+  console::WriteLine(line);
+  common::EchoFailure(line);
+  platform::SetFileMode(platform::kModeReadWrite);
+  platform::Halt(2);
+}
+
+}  // namespace
+
+void GrabwiseMain() {
+  // The mailer may hold FD.Sys and Request.Cfg open: read them deny-none.
+  platform::SetFileMode(platform::kModeReadOnly);
+  common::ShowStartupScreen(kTitle);
+  platform::console::SetColour(common::kLightBlue);
+  // DOS cannot pass an empty argument; from a shell one means no name.
+  if (platform::ParamCount() < 1 || platform::ParamStr(1).empty()) ShowUsage();
+  const std::string requested = platform::ParamStr(1);
+
+  RequestSettings settings = ReadRequestSettings();
+
+  std::string password = platform::ParamCount() >= 2 ? GivenPassword(platform::ParamStr(2)) : std::string();
+  if (!PasswordTestPasses(settings.SystemDirectory, RequestedNameForTest(requested), password))
+    RefuseRequest(requested);
+
+  if (!AliasSearch(settings.FileRequestAliasList, requested))
+    DirectorySearch(settings.FileRequestDirectoryList, requested);
+
+  platform::SetFileMode(platform::kModeReadWrite);
+  platform::Halt(0);
+}
+
+}  // namespace grabwise

@@ -1,0 +1,36 @@
+// What the pull-down items do: the converters and the two information
+// boxes, each run with the screen saved around it.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "quillbox/menu/session.h"
+#include "quillbox/status_line.h"
+
+namespace quillbox::menu {
+
+// Saves the whole screen in slot 1, runs the action of the code, restores
+// the screen and releases the slot.
+void DispatchMenuCode(Session& session, int menuCode);
+void ShowAbout(Session& session);
+void ShowKeyHelp(Session& session);
+// The action of an item that has none.
+void UndefinedItem(Session& session, int menuCode);
+
+// The converters' status line on row 25 of the kit's screen.
+struct KitStatusLine final : quillbox::StatusLine {
+  explicit KitStatusLine(textui::Kit& k) : kit(k) {}
+  void ShowProgress(std::string_view text) override;
+  // Row 25 cleared, the text at column 5 in light red on black, then a
+  // wait of 5 seconds that a key ends (WaitOrKey(5000)).
+  void ShowFailure(std::string_view text);
+  textui::Kit& kit;
+};
+
+// The notice lines: two under the title of the main screen, three in
+// the About box.
+extern const std::array<std::string_view, 2> kMainNotice;
+extern const std::array<std::string_view, 3> kAboutNotice;
+
+}  // namespace quillbox::menu

@@ -1,0 +1,77 @@
+#include "quillbox/menu/quillbox.h"
+
+#include "common/frame.h"
+#include "common/platform/console.h"
+#include "common/platform/dos_file.h"
+#include "common/platform/program.h"
+#include "common/sysconfig.h"
+#include "quillbox/menu/help_viewer.h"
+#include "quillbox/menu/menu_bar.h"
+
+namespace quillbox::menu {
+namespace {
+
+namespace console = platform::console;
+
+void ShowBanner() {
+  console::SetColour(common::kCyan);
+  console::WriteLine(kTitleLine);
+  console::SetColour(common::kBlue);
+  console::WriteLine(common::NoticeLine());
+}
+
+// The folder directory: SystemDirectory of FD.Sys, which Quillbox only
+// reads, so it asks for read access alone. Ends the program with exit
+// code 1, on the plain console, when FD.Sys cannot be opened.
+std::string FolderDirectory() {
+  const std::string imDir = common::InterMailDir();
+  platform::DosFile fdSys;
+  if (sysconfig::OpenSysConfig(fdSys, imDir) != platform::kOk) {
+    ShowBanner();
+    console::WriteLine();
+    console::SetColour(common::kLightRed);
+    const std::string line = "Unable to open " + imDir + "FD.Sys!";
+    console::Write(line);
+    common::EchoFailure(line);
+    console::CursorNormal();
+    platform::Halt(1);
+  }
+  std::string dir = common::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset);
+  platform::Close(fdSys);
+  return common::AddBackslash(dir);
+}
+
+// A run-time error can end the program before the terminal is taken over
+// (FD.Sys too short): the cursor hidden at start-up must not stay hidden.
+void ShowCursorAtTheEnd() { console::CursorNormal(); }
+
+}  // namespace
+
+void RunQuillbox(textui::Backend& backend) {
+  console::CursorHide();
+  platform::OnHalt(&ShowCursorAtTheEnd);
+  Session session;
+  session.kit.backend = &backend;
+  session.setup.folderFile = FolderDirectory() + "Folder.Cfg";
+  std::string failure;
+  if (!backend.Start(failure)) {
+    console::CursorNormal();
+    platform::ErrorLine("Quillbox: " + failure);
+    platform::Halt(1);
+  }
+  quillbox::SavePreservedFolders(session.setup);
+  session.bar = EmptyMenuBar();
+  FillMenuBar(session.bar);
+  session.help = HelpLocationOf(platform::ParamStr(0));
+
+  DrawMainScreen(session);
+  MenuLoop(session);
+
+  quillbox::DiscardWorkFile(session.setup);
+  backend.End();
+  console::CursorNormal();
+  console::Clear();
+  ShowBanner();
+}
+
+}  // namespace quillbox::menu

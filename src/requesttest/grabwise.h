@@ -1,9 +1,0 @@
-// Grabwise: tests a file request as a remote system would make it.
-#pragma once
-
-namespace requesttest {
-
-// The whole run, on the command line "filename [!password]".
-void GrabwiseMain();
-
-}  // namespace requesttest

@@ -1,0 +1,169 @@
+#include "scrivane/render.h"
+
+#include <charconv>
+
+namespace scrivane {
+namespace {
+
+constexpr std::size_t kLabelDotsEnd = 27;  // dots run up to this column
+constexpr std::size_t kHeadingWidth = 32;  // between the box's corners
+
+// Code page 437 box-drawing characters of the section headings.
+constexpr char kDoubleDownRight = '\xC9';
+constexpr char kDoubleDownLeft = '\xBB';
+constexpr char kDoubleUpRight = '\xC8';
+constexpr char kDoubleUpLeft = '\xBC';
+constexpr char kDoubleHorizontal = '\xCD';
+
+// A number in decimal, in a buffer of its own on the stack.
+struct Decimal {
+  char digits[24];
+  std::size_t size;
+  explicit Decimal(std::int64_t value) {
+    size = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  }
+  std::string_view View() const { return std::string_view(digits, size); }
+};
+
+// The dots after a name begun at `start` of the line, up to column 27.
+void EndLabel(std::string& line, std::size_t start) {
+  const std::size_t length = line.size() - start;
+  if (length < kLabelDotsEnd) line.append(kLabelDotsEnd - length, '.');
+  line += ": ";
+}
+
+template <typename F>
+std::string Built(F append) {
+  std::string text;
+  append(text);
+  return text;
+}
+
+}  // namespace
+
+void AppendLabel(std::string& line, std::string_view name) {
+  const std::size_t start = line.size();
+  line += name;
+  EndLabel(line, start);
+}
+
+void AppendLabel(std::string& line, std::string_view prefix, unsigned number) {
+  const std::size_t start = line.size();
+  line += prefix;
+  AppendTwoColumn(line, number);
+  EndLabel(line, start);
+}
+
+std::string Label(std::string_view name) {
+  return Built([&](std::string& s) { AppendLabel(s, name); });
+}
+
+std::string Label(std::string_view prefix, unsigned number) {
+  return Built([&](std::string& s) { AppendLabel(s, prefix, number); });
+}
+
+void AppendLine(Text& out, std::string_view line) {
+  out += line;
+  out += kLineEnd;
+}
+
+LineEnd NewLine(Text& out, std::string_view name) {
+  AppendLabel(out, name);
+  return LineEnd(out);
+}
+
+LineEnd NewLine(Text& out, std::string_view prefix, unsigned number) {
+  AppendLabel(out, prefix, number);
+  return LineEnd(out);
+}
+
+void AppendHeading(Text& out, std::string_view titleLine) {
+  out += kLineEnd;
+  out += kDoubleDownRight;
+  out.append(kHeadingWidth, kDoubleHorizontal);
+  out += kDoubleDownLeft;
+  out += kLineEnd;
+  AppendLine(out, titleLine);
+  out += kDoubleUpRight;
+  out.append(kHeadingWidth, kDoubleHorizontal);
+  out += kDoubleUpLeft;
+  out += kLineEnd;
+  out += kLineEnd;
+}
+
+void AppendNumber(std::string& line, std::uint32_t value) { line += Decimal(value).View(); }
+void AppendSignedNumber(std::string& line, std::int32_t value) { line += Decimal(value).View(); }
+std::string Number(std::uint32_t value) { return std::string(Decimal(value).View()); }
+std::string SignedNumber(std::int32_t value) { return std::string(Decimal(value).View()); }
+
+void AppendPadded(std::string& line, std::string_view text, std::size_t width) {
+  if (text.size() < width) line.append(width - text.size(), ' ');
+  line += text;
+}
+
+void AppendPaddedNumber(std::string& line, std::int64_t value, std::size_t width) {
+  AppendPadded(line, Decimal(value).View(), width);
+}
+
+std::string PadLeft(std::string_view text, std::size_t width) {
+  return Built([&](std::string& s) { AppendPadded(s, text, width); });
+}
+
+void AppendTwoColumn(std::string& line, std::uint32_t value) { AppendPaddedNumber(line, value, 2); }
+std::string TwoColumn(std::uint32_t value) {
+  return Built([&](std::string& s) { AppendTwoColumn(s, value); });
+}
+
+void AppendTime(std::string& line, const sysconfig::TimeOfDay& time) {
+  AppendTwoColumn(line, time.hour);
+  line += ':';
+  AppendTwoColumn(line, time.minute);
+}
+std::string Time(const sysconfig::TimeOfDay& time) {
+  return Built([&](std::string& s) { AppendTime(s, time); });
+}
+
+void AppendMasked(std::string& line, std::string_view text) { line.append(text.size(), '*'); }
+std::string Masked(std::string_view text) { return std::string(text.size(), '*'); }
+
+void AppendColourList(std::string& line, std::span<const std::uint8_t> colours) {
+  for (std::size_t k = 0; k < colours.size(); ++k) {
+    if (k > 0) line += ' ';
+    AppendTwoColumn(line, colours[k]);
+  }
+}
+std::string ColourList(std::span<const std::uint8_t> colours) {
+  return Built([&](std::string& s) { AppendColourList(s, colours); });
+}
+
+void AppendAddress(std::string& line, const sysconfig::FidoAddress& address) {
+  AppendNumber(line, address.zone);
+  line += ':';
+  AppendNumber(line, address.net);
+  line += '/';
+  AppendNumber(line, address.node);
+  line += '.';
+  AppendNumber(line, address.point);
+}
+std::string Address(const sysconfig::FidoAddress& address) {
+  return Built([&](std::string& s) { AppendAddress(s, address); });
+}
+
+void AppendBitNames(Text& out, std::string_view label, std::uint16_t value, std::span<const BitName> names) {
+  bool first = true;
+  for (const BitName& entry : names) {
+    if ((value & (1u << entry.bit)) == 0) continue;
+    if (first) {
+      out += label;
+    } else {
+      out.append(kLabelDotsEnd, ' ');
+      out += ": ";
+    }
+    out += entry.name;
+    out += kLineEnd;
+    first = false;
+  }
+  if (first) AppendLine(out, label);
+}
+
+}  // namespace scrivane

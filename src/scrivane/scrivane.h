@@ -1,0 +1,13 @@
+// Scrivane: writes the mailer's whole configuration to IntrMail.TCF.
+#pragma once
+
+#include "common/version.h"
+
+namespace scrivane {
+
+inline constexpr const char* kTitle = "Scrivane \xF9 InterMail Text Configuration File Export Utility \xF9 " SIDECAR_SHOWN_VERSION;
+
+// The program's main procedure; takes no arguments.
+void ScrivaneMain();
+
+}  // namespace scrivane

@@ -1,0 +1,85 @@
+// A small InterMail system on drive C: for Callmark runs.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "bytes/byte_writer.h"
+#include "common/frame.h"
+#include "common/platform/console.h"
+#include "common/platform/dos_time.h"
+#include "common/platform/program.h"
+#include "callmark/callmark.h"
+#include "support/temp_dir.h"
+
+namespace testsupport {
+
+// Local time is UTC in these tests, so stamps and seconds are plain to read.
+inline constexpr std::time_t kCallerTime = 740154622;  // 15 June 1993 14:30:22
+inline constexpr std::time_t kOldTime = 700000000;     // 8 March 1992
+
+inline void SetModified(const std::filesystem::path& p, std::time_t t) {
+  struct timespec times[2] = {{t, 0}, {t, 0}};
+  utimensat(AT_FDCWD, p.c_str(), times, 0);
+}
+
+inline std::time_t Modified(const std::filesystem::path& p) {
+  struct stat st {};
+  stat(p.c_str(), &st);
+  return st.st_mtime;
+}
+
+struct CallmarkSystem {
+  TempDir root;
+  ScopedEnv tz{"TZ", "UTC"};
+  ScopedEnv drive{"DOSDRIVE_C", root.str()};
+  ScopedEnv im{"IM", "C:\\IM"};
+  ScopedEnv ra{"RA", "C:\\RA"};
+  ScopedEnv sbbs{"SBBS", "C:\\SBBS"};
+  ScopedEnv tg{"TG", "C:\\TG"};
+  ScopedEnv wchome{"WCHOME", "C:\\WC"};
+  std::string out;
+  std::string errors;
+
+  CallmarkSystem() {
+    tzset();
+    Bytes fdSys(14699, 0x5A);
+    fdSys.Z(9406, "C:\\IM\\SYSTEM", 71);
+    WriteFile(root / "IM/FD.Sys", fdSys);
+    for (const char* name : {"LastCall.IM", "LastCall.002", "LastCall.003", "LastCall.005", "Inbound.HIS", "Inbound.005"}) {
+      WriteFile(Sys(name), Bytes(name[0] == 'L' ? 84 : 0, 0xEE));
+      SetModified(Sys(name), kOldTime);
+    }
+  }
+  std::filesystem::path Sys(const std::string& name) const { return root / ("IM/SYSTEM/" + name); }
+
+  int Run(std::vector<std::string> args) {
+    args.insert(args.begin(), "callmark");
+    out.clear();
+    errors.clear();
+    platform::console::ForceAnsi(false);
+    platform::console::CaptureTo(&out);
+    platform::CaptureErrors(&errors);
+    int code = platform::RunProgram(args, callmark::CallmarkMain, false);
+    platform::CaptureErrors(nullptr);
+    platform::console::CaptureTo(nullptr);
+    return code;
+  }
+};
+
+// An 84-byte last-call record as the mailer reads it.
+inline Bytes LastCallBytes(const std::string& name, const std::string& location, std::uint16_t line,
+                           std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint32_t seconds) {
+  Bytes r(84, 0);
+  r.U8(0, 30).Raw(1, name.substr(0, 30));
+  std::string loc = location.substr(0, 30);
+  r.U8(31, 30).Raw(31 + 1 + (30 - loc.size()), loc);
+  r.U16(72, line).U16(74, a).U16(76, b).U16(78, c).U32(80, seconds);
+  return r;
+}
+
+}  // namespace testsupport

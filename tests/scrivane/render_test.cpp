@@ -1,0 +1,170 @@
+#include "scrivane/render.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <cstring>
+
+#include "scrivane/sections.h"
+#include "scrivane/split_lines.h"
+
+namespace scrivane {
+namespace {
+
+using testsupport::Lines;
+using testsupport::SplitLines;
+
+template <std::size_t N>
+sysconfig::ZField<N> Field(std::string_view bytes) {
+  sysconfig::ZField<N> f;
+  std::memcpy(f.bytes.data(), bytes.data(), bytes.size() < N ? bytes.size() : N);
+  return f;
+}
+
+TEST(Label, NameDotsColonAndSpaceMakeTwentyNineCharacters) {
+  struct Case {
+    std::string_view name;
+    std::string_view label;
+  };
+  const Case cases[] = {
+      {"Log Level", "Log Level..................: "},
+      {"End", "End........................: "},
+      {"Seconds before loading BBS", "Seconds before loading BBS.: "},
+      {"File Request Directory List", "File Request Directory List: "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Label(c.name), c.label);
+    EXPECT_EQ(Label(c.name).size(), 29u);
+  }
+}
+
+TEST(Label, NumberedLabelsPutTheNumberInTwoColumns) {
+  EXPECT_EQ(Label("Macro Key #", 1), "Macro Key # 1..............: ");
+  EXPECT_EQ(Label("Macro Key #", 24), "Macro Key #24..............: ");
+  EXPECT_EQ(Label("Hidden Dialing Prefix ", 0), "Hidden Dialing Prefix  0...: ");
+  EXPECT_EQ(Label("External Mail String #", 10), "External Mail String #10...: ");
+  EXPECT_EQ(Label("System AKA #", 20), "System AKA #20.............: ");
+}
+
+TEST(Heading, FiveLinesAroundTheTitle) {
+  Text text;
+  AppendHeading(text, "\xBA     {Mailer Configuration}     \xBA");
+  const Lines out = SplitLines(text);
+  ASSERT_EQ(out.size(), 5u);
+  EXPECT_EQ(out[0], "");
+  EXPECT_EQ(out[1], "\xC9" + std::string(32, '\xCD') + "\xBB");
+  EXPECT_EQ(out[2], "\xBA     {Mailer Configuration}     \xBA");
+  EXPECT_EQ(out[3], "\xC8" + std::string(32, '\xCD') + "\xBC");
+  EXPECT_EQ(out[4], "");
+}
+
+TEST(Render, Numbers) {
+  struct Case {
+    std::string got;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {Number(0), "0"},
+      {Number(255), "255"},
+      {Number(65535), "65535"},
+      {SignedNumber(0), "0"},
+      {SignedNumber(-1), "-1"},
+      {SignedNumber(INT32_MIN), "-2147483648"},
+      {SignedNumber(INT32_MAX), "2147483647"},
+      {TwoColumn(0), " 0"},
+      {TwoColumn(5), " 5"},
+      {TwoColumn(99), "99"},
+      {TwoColumn(120), "120"},
+      {PadLeft("7", 3), "  7"},
+      {PadLeft("-2147483648", 6), "-2147483648"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(Render, TimesAreTwoTwoColumnNumbers) {
+  EXPECT_EQ(Time({8, 5}), " 8: 5");
+  EXPECT_EQ(Time({0, 0}), " 0: 0");
+  EXPECT_EQ(Time({23, 59}), "23:59");
+  EXPECT_EQ(Time({255, 200}), "255:200");
+}
+
+TEST(Render, TextStopsAtTheZeroByteOrTheFieldsEnd) {
+  EXPECT_EQ(Field<11>(std::string_view("RA\0XYZ", 6)).Text(), "RA");
+  EXPECT_EQ(Field<11>("").Text(), "");
+  EXPECT_EQ(Field<11>("ABCDEFGHIJKLMNOP").Text(), "ABCDEFGHIJK");
+}
+
+TEST(Render, MaskedTextShowsOneStarPerCharacter) {
+  EXPECT_EQ(Masked(Field<21>("Secret").Text()), "******");
+  EXPECT_EQ(Masked(Field<21>("").Text()), "");
+  EXPECT_EQ(Masked(Field<21>(std::string(30, 'x')).Text()), std::string(21, '*'));
+}
+
+TEST(Render, ColourListIsTwoColumnNumbersSeparatedByOneSpace) {
+  std::array<std::uint8_t, 11> sevens;
+  sevens.fill(7);
+  EXPECT_EQ(ColourList(sevens), " 7  7  7  7  7  7  7  7  7  7  7");
+  const std::array<std::uint8_t, 3> mixed = {0, 15, 112};
+  EXPECT_EQ(ColourList(mixed), " 0 15 112");
+}
+
+TEST(Render, AddressIsZoneNetNodePoint) {
+  EXPECT_EQ(Address({1, 2, 3, 0}), "1:2/3.0");
+  EXPECT_EQ(Address({0, 0, 0, 0}), "0:0/0.0");
+  EXPECT_EQ(Address({65535, 65535, 65535, 65535}), "65535:65535/65535.65535");
+}
+
+TEST(BitNames, FirstSetBitOnTheLabelFurtherOnesOnContinuationLines) {
+  const std::string prefix = std::string(27, ' ') + ": ";
+  const std::string log = Label("Log Level");
+  const std::string audio = Label("Audio");
+  struct Case {
+    std::span<const BitName> names;
+    std::string label;
+    std::uint16_t value;
+    Lines want;
+  };
+  const Case cases[] = {
+      {LogLevelNames(), log, 0, {log}},
+      {LogLevelNames(), log, 0x8003, {log + "Fatal Errors", prefix + "Errors", prefix + "Debug Mode"}},
+      {LogLevelNames(), log, 0x7C00, {log}},  // bits 10 to 14 have no names
+      {LogLevelNames(), log, 0x0200, {log + "Session Information"}},
+      {AudioNames(), audio, 64, {audio}},
+      {AudioNames(), audio, 65, {audio + "Clock noise", prefix}},
+      {AudioNames(), audio, 0xFE00, {audio}},  // bits 9 to 15 have no names
+      {AudioNames(), audio, 0x0180, {audio + "Outbound connection", prefix + "Errors"}},
+  };
+  for (const Case& c : cases) {
+    Text out;
+    AppendBitNames(out, c.label, c.value, c.names);
+    EXPECT_EQ(SplitLines(out), c.want) << "value " << c.value;
+  }
+}
+
+TEST(BitNames, EveryDefinedBitInRisingOrder) {
+  Text text;
+  AppendBitNames(text, Label("Log Level"), 0xFFFF, LogLevelNames());
+  Lines out = SplitLines(text);
+  ASSERT_EQ(out.size(), 11u);
+  EXPECT_EQ(out[0], "Log Level..................: Fatal Errors");
+  EXPECT_EQ(out[2], "                           : Log Brief Errors");
+  EXPECT_EQ(out[9], "                           : Session Information");
+  EXPECT_EQ(out[10], "                           : Debug Mode");
+  text.clear();
+  AppendBitNames(text, Label("Audio"), 0xFFFF, AudioNames());
+  out = SplitLines(text);
+  const Lines want = {"Audio......................: Clock noise",
+                      "                           : Incoming uncompressed mail",
+                      "                           : Incoming crash mail",
+                      "                           : Inbound call",
+                      "                           : Incoming BBS call",
+                      "                           : Mail waiting",
+                      "                           : ",
+                      "                           : Outbound connection",
+                      "                           : Errors"};
+  EXPECT_EQ(out, want);
+}
+
+}  // namespace
+}  // namespace scrivane
