@@ -18,8 +18,8 @@ struct PlainStatus final : quillbox::StatusLine {
   void ShowProgress(std::string_view) override {}
 };
 
-void ConvertOnce() {
-  const std::string which = common::UpperCase(platform::ParamStr(1));
+int ConvertOnce(const platform::Arguments& args) {
+  const std::string which = common::UpperCase(args[1]);
   if (!which.empty() && which != "RA" && which != "FMAIL") {
     std::fprintf(stderr, "usage: quillbox_convert_run [RA|FMAIL]\n");
     platform::Halt(2);
@@ -31,9 +31,9 @@ void ConvertOnce() {
   const quillbox::Failure failure = convert(setup, status);
   if (failure) std::fprintf(stderr, "%s\n", failure->c_str());
   quillbox::DiscardWorkFile(setup);
-  platform::Halt(failure ? 1 : 0);
+  return failure ? 1 : 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return platform::RunMain(argc, argv, &ConvertOnce); }
+int main(int argc, char** argv) { return platform::RunMain(argc, argv, ConvertOnce); }

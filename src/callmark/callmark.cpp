@@ -84,26 +84,26 @@ bool UpdateLastCall(CallState& state, bool history) {
   return true;
 }
 
-void CallmarkMain() {
+int CallmarkMain(const platform::Arguments& args) {
   platform::console::Clear();
-  if (platform::ParamStr(1) == "--watch") WatchMain();
+  if (args[1] == "--watch") return WatchMain(args);
   // Without arguments the usage is what was asked for; a node without a
   // mode is a command line that went wrong.
-  if (platform::ParamCount() == 0) ShowUsage(0);
-  if (platform::ParamCount() < 2) ShowUsage(1);
+  if (args.Count() == 0) ShowUsage(0);
+  if (args.Count() < 2) ShowUsage(1);
 
   CallState state;
   state.SystemDirectory = ReadSystemDirectory();
 
   platform::SetFileMode(platform::kModeReadOnly);
-  ParseNodeArgument(platform::ParamStr(1), state);
-  Reader reader = ReaderFor(common::UpperCase(platform::ParamStr(2)));
+  ParseNodeArgument(args[1], state);
+  Reader reader = ReaderFor(common::UpperCase(args[2]));
   if (reader == nullptr) ShowUsage(1);
-  if (!IsNodeArgument(platform::ParamStr(1))) platform::ErrorLine(TaskOneNote(platform::ParamStr(1)));
+  if (!IsNodeArgument(args[1])) platform::ErrorLine(TaskOneNote(args[1]));
   reader(state);
 
-  UpdateLastCall(state, common::UpperCase(platform::ParamStr(3)) == "/HISTORY");
-  platform::Halt(0);
+  UpdateLastCall(state, common::UpperCase(args[3]) == "/HISTORY");
+  return 0;
 }
 
 }  // namespace callmark

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "callmark/call_state.h"
+#include "common/platform/program.h"
 
 namespace callmark {
 
@@ -17,7 +18,7 @@ std::string ReadSystemDirectory();
 bool UpdateLastCall(CallState& state, bool history);
 
 // The whole run, on the command line "#node bbsmode [/History]", or
-// "--watch #node bbsmode [/History]".
-void CallmarkMain();
+// "--watch #node bbsmode [/History]". Returns the exit code.
+int CallmarkMain(const platform::Arguments& args);
 
 }  // namespace callmark

@@ -92,11 +92,11 @@ int WaitFor(Writer writer) {
 
 }  // namespace
 
-void WatchMain() {
+int WatchMain(const platform::Arguments& args) {
   WatchPlan plan;
-  plan.node = platform::ParamStr(2);
-  plan.mode = common::UpperCase(platform::ParamStr(3));
-  plan.history = common::UpperCase(platform::ParamStr(4)) == "/HISTORY";
+  plan.node = args[2];
+  plan.mode = common::UpperCase(args[3]);
+  plan.history = common::UpperCase(args[4]) == "/HISTORY";
   plan.reader = ReaderFor(plan.mode);
   // A fax has no file to watch.
   if (plan.node.empty() || plan.node[0] != '#' || plan.reader == nullptr || plan.mode == "FAX") ShowUsage(1);
@@ -145,7 +145,7 @@ void WatchMain() {
     platform::FlushOutputOrEnd();
   }
   platform::CloseWatch(watch);
-  platform::Halt(0);
+  return 0;
 }
 
 }  // namespace callmark

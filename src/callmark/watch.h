@@ -2,6 +2,8 @@
 // for a BBS whose exit batch cannot start Callmark (one in an emulator).
 #pragma once
 
+#include "common/platform/program.h"
+
 namespace callmark {
 
 // How long the caller file must stay unchanged after its writer closed it
@@ -12,8 +14,8 @@ inline constexpr int kQuietMilliseconds = 1000;
 inline constexpr int kUnclosedMilliseconds = 10000;
 
 // The run on "--watch #node bbsmode [/History]": ends with 0 on SIGINT,
-// SIGTERM, SIGHUP or SIGQUIT after the update under way, with the usage
-// and 1 on a bad command line.
-[[noreturn]] void WatchMain();
+// SIGTERM, SIGHUP or SIGQUIT after the update under way (returns 0), with
+// the usage and 1 on a bad command line. `args` are the whole command line.
+int WatchMain(const platform::Arguments& args);
 
 }  // namespace callmark

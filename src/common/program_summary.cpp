@@ -67,7 +67,7 @@ int WriteInfo(const std::string& text) {
   return platform::FinishOutput(0);
 }
 
-int ProgramMain(int argc, char** argv, const ProgramSummary& summary, void (*body)()) {
+int ProgramMain(int argc, char** argv, const ProgramSummary& summary, const platform::ProgramBody& body) {
   platform::SetCommandName(summary.name);
   platform::KeepStandardFilesOpen();
   if (std::optional<std::string> info = InfoRequested(argc, argv, summary)) return WriteInfo(*info);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/platform/program.h"
 #include "common/version.h"
 
 namespace common {
@@ -46,6 +47,6 @@ int WriteInfo(const std::string& text);
 // The main of every program: answers --help and --version, and refuses an
 // option it does not know, without reading, writing or clearing anything;
 // else runs `body` as the program.
-int ProgramMain(int argc, char** argv, const ProgramSummary& summary, void (*body)());
+int ProgramMain(int argc, char** argv, const ProgramSummary& summary, const platform::ProgramBody& body);
 
 }  // namespace common

@@ -32,22 +32,22 @@ constexpr std::size_t kLogNameMax = 79;
 
 }  // namespace
 
-void DialnixMain() {
+int DialnixMain(const platform::Arguments& args) {
   common::ShowStartupScreen("Modem Commander for InterMail \xF9 " SIDECAR_SHOWN_VERSION);
   console::WriteLine();
   console::SetColour(common::kCyan);
-  if (platform::ParamStr(1).empty()) ShowUsage();
+  if (args[1].empty()) ShowUsage();
 
-  std::uint16_t port = FossilPortOf(PortNumber(platform::ParamStr(1)));
+  std::uint16_t port = FossilPortOf(PortNumber(args[1]));
   Registers regs;
   if (!InitialisePort(regs, port)) DriverMissing();
   // The port stays initialised when the usage is shown now.
-  if (platform::ParamStr(2).empty()) ShowUsage();
+  if (args[2].empty()) ShowUsage();
 
-  std::string command = ModemCommandOf(platform::ParamStr(2));
-  RunCommand(regs, port, command, common::Cut(platform::ParamStr(3), kLogNameMax));
+  std::string command = ModemCommandOf(args[2]);
+  RunCommand(regs, port, command, common::Cut(args[3], kLogNameMax));
   console::WriteLine();
-  platform::Halt(0);
+  return 0;
 }
 
 }  // namespace dialnix

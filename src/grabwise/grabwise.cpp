@@ -37,18 +37,18 @@ constexpr std::string_view kTitle = "Grabwise \xF9 InterMail File Request Test U
 
 }  // namespace
 
-void GrabwiseMain() {
+int GrabwiseMain(const platform::Arguments& args) {
   // The mailer may hold FD.Sys and Request.Cfg open: read them deny-none.
   platform::SetFileMode(platform::kModeReadOnly);
   common::ShowStartupScreen(kTitle);
   platform::console::SetColour(common::kLightBlue);
   // DOS cannot pass an empty argument; from a shell one means no name.
-  if (platform::ParamCount() < 1 || platform::ParamStr(1).empty()) ShowUsage();
-  const std::string requested = platform::ParamStr(1);
+  if (args.Count() < 1 || args[1].empty()) ShowUsage();
+  const std::string& requested = args[1];
 
   RequestSettings settings = ReadRequestSettings();
 
-  std::string password = platform::ParamCount() >= 2 ? GivenPassword(platform::ParamStr(2)) : std::string();
+  std::string password = args.Count() >= 2 ? GivenPassword(args[2]) : std::string();
   if (!PasswordTestPasses(settings.SystemDirectory, RequestedNameForTest(requested), password))
     RefuseRequest(requested);
 
@@ -56,7 +56,7 @@ void GrabwiseMain() {
     DirectorySearch(settings.FileRequestDirectoryList, requested);
 
   platform::SetFileMode(platform::kModeReadWrite);
-  platform::Halt(0);
+  return 0;
 }
 
 }  // namespace grabwise

@@ -9,7 +9,7 @@
 
 namespace scrivane {
 
-void ScrivaneMain() {
+int ScrivaneMain(const platform::Arguments& /*args*/) {
   common::ShowStartupScreen(kTitle);
   const std::string interMailDir = common::InterMailDir();
   // Read whole (read access, deny none) before the export is begun, so a
@@ -31,6 +31,7 @@ void ScrivaneMain() {
   for (unsigned task = 1; task <= kTaskCount; ++task) ExportMailerTask(out, taskDirectory, task);
   for (unsigned task = 1; task <= kTaskCount; ++task) ExportModemTask(out, taskDirectory, task);
   FinishExport(out);
+  return 0;
 }
 
 }  // namespace scrivane

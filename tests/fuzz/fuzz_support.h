@@ -131,7 +131,7 @@ inline void CheckNoFileLeft() {
 }
 
 // Runs a program body in-process; a run-time error stop is an ordinary end.
-inline int RunQuiet(std::vector<std::string> args, void (*body)()) {
+inline int RunQuiet(std::vector<std::string> args, const platform::ProgramBody& body) {
   static std::string out, errors;
   out.clear();
   errors.clear();

@@ -87,7 +87,7 @@ inline Outcome InChild(const std::filesystem::path& dir, const std::filesystem::
 }
 
 // A program run as its executable runs it (handlers, exit and all).
-inline int RunWhole(std::vector<std::string> args, void (*body)()) {
+inline int RunWhole(std::vector<std::string> args, const platform::ProgramBody& body) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

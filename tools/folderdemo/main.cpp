@@ -47,21 +47,21 @@ std::string FolderFileOfSystem() {
   return common::AddBackslash(systemDir) + "Folder.Cfg";
 }
 
-void Body() {
-  const std::string code = platform::ParamStr(1);
-  if (platform::ParamCount() < 1 || platform::ParamCount() > 2 || code.size() != 1 || code[0] < '1' || code[0] > '5')
+int Body(const platform::Arguments& args) {
+  const std::string& code = args[1];
+  if (args.Count() < 1 || args.Count() > 2 || code.size() != 1 || code[0] < '1' || code[0] > '5')
     Usage();
   quillbox::FolderSetup setup;
-  setup.folderFile = platform::ParamCount() == 2 ? platform::ParamStr(2) : FolderFileOfSystem();
+  setup.folderFile = args.Count() == 2 ? args[2] : FolderFileOfSystem();
   platform::console::WriteLine("folder file: " + setup.folderFile);
   PrintedStatus status;
   quillbox::SavePreservedFolders(setup);
   const quillbox::Failure failure = kConverters[code[0] - '1'](setup, status);
   if (failure) platform::console::WriteLine("failure: " + *failure);
   quillbox::DiscardWorkFile(setup);
-  platform::Halt(failure ? 1 : 0);
+  return failure ? 1 : 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return platform::RunMain(argc, argv, &Body); }
+int main(int argc, char** argv) { return platform::RunMain(argc, argv, Body); }

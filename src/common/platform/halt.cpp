@@ -1,6 +1,5 @@
 #include "common/platform/halt.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,9 +13,6 @@
 namespace platform {
 namespace {
 
-// A real run ends with exit(): unwinding the first exception of a static
-// program costs more than the whole run.
-bool g_unwindOnHalt = true;
 std::vector<void (*)()> g_haltHooks;
 int g_stepsRunning = 0;  // RunStep calls under way
 
@@ -29,8 +25,6 @@ void RunHaltHooks() {
     hook();
   }
 }
-
-void EndProcessOnHalt() { g_unwindOnHalt = false; }
 
 int RunStep(const std::function<void()>& step) {
   int code = 0;
@@ -61,12 +55,8 @@ void Halt(int code) {
     throw ProgramExit{code};
   }
   RunHaltHooks();
-  if (g_unwindOnHalt) {
-    console::Flush();
-    throw ProgramExit{code};
-  }
-  RemoveUncommittedFiles();
-  std::exit(FinishOutput(code) & 0xFF);
+  console::Flush();
+  throw ProgramExit{code};
 }
 
 void FlushOutputOrEnd() {

@@ -13,9 +13,10 @@ struct ProgramExit {
   int code;
 };
 
-// Ends the program with the exit code (0..255): runs the hooks, removes new
-// files that were not committed, flushes the console. Under RunMain the
-// process ends at once; under RunProgram (tests) it unwinds to it.
+// Ends the program with the exit code (0..255): runs the hooks, flushes the
+// console and unwinds to RunProgram, the same in tests and in a real run,
+// so what is open on the way closes. RunMain then removes new files that
+// were not committed.
 [[noreturn]] void Halt(int code);
 
 // The run-time error stop: one line on standard error, such as
@@ -44,9 +45,7 @@ int FinishOutput(int code);
 // program gives the terminal back this way). Hooks run once, newest first.
 void OnHalt(void (*hook)());
 
-// For RunProgram and RunMain: the hooks, run at a normal end; and a real
-// run, whose Halt ends the process at once instead of unwinding.
+// For RunProgram: the hooks, run at a normal end.
 void RunHaltHooks();
-void EndProcessOnHalt();
 
 }  // namespace platform

@@ -19,8 +19,6 @@
 namespace platform {
 namespace {
 
-std::vector<std::string> g_args;  // code page 437
-
 std::string FileNameOf(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -72,20 +70,26 @@ void KeepStandardFilesOpen() {
   }
 }
 
-int RunProgram(const std::vector<std::string>& args, void (*body)(), bool useRealPath) {
-  g_args.clear();
+const std::string& Arguments::operator[](int index) const {
+  static const std::string kAbsent;
+  if (index < 0 || static_cast<std::size_t>(index) >= values_.size()) return kAbsent;
+  return values_[static_cast<std::size_t>(index)];
+}
+
+int RunProgram(const std::vector<std::string>& args, const ProgramBody& body, bool useRealPath) {
+  std::vector<std::string> cp437;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string a = args[i];
     if (i == 0 && useRealPath) a = RealProgramPath(a);
-    g_args.push_back(Utf8ToCp437(a));
+    cp437.push_back(Utf8ToCp437(a));
   }
-  if (g_args.empty()) g_args.emplace_back();
+  if (cp437.empty()) cp437.emplace_back();
   if (CommandName().empty() && !args.empty()) SetCommandName(FileNameOf(args[0]));
   SetFileMode(kModeReadWrite);
   ForgetListings();
   int code = 0;
   try {
-    body();
+    code = body(Arguments(std::move(cp437)));
     RunHaltHooks();
   } catch (const ProgramExit& e) {
     code = e.code;
@@ -95,10 +99,9 @@ int RunProgram(const std::vector<std::string>& args, void (*body)(), bool useRea
   return code & 0xFF;
 }
 
-int RunMain(int argc, char** argv, void (*body)()) {
+int RunMain(int argc, char** argv, const ProgramBody& body) {
   std::vector<std::string> args(argv, argv + argc);
   KeepStandardFilesOpen();
-  EndProcessOnHalt();
   // A file-size limit makes a write fail (error 101) instead of killing
   // the program before it can clean up.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -106,13 +109,6 @@ int RunMain(int argc, char** argv, void (*body)()) {
   int code = RunProgram(args, body, true);
   RemoveUncommittedFiles();
   return code;
-}
-
-int ParamCount() { return g_args.empty() ? 0 : static_cast<int>(g_args.size()) - 1; }
-
-std::string ParamStr(int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= g_args.size()) return {};
-  return g_args[static_cast<std::size_t>(index)];
 }
 
 std::string GetEnv(std::string_view name) {

@@ -38,15 +38,7 @@ constexpr common::ProgramSummary kSummary = {
                  "  A DOS error comes with a line on stderr once the terminal is given back.\n",
 };
 
-
-// A run that ends through the run-time error stop ends the process at once:
-// the terminal is given back by this hook first.
-textui::CursesBackend* g_terminal = nullptr;
-void GiveTerminalBack() {
-  if (g_terminal != nullptr) g_terminal->End();
-}
-
-void QuillboxMain() {
+int QuillboxMain(const platform::Arguments& args) {
   // A full screen needs a keyboard and a screen: redirected, it would read
   // nothing and write terminal codes into a file.
   if (!platform::console::InputIsTerminal() || !platform::console::OutputIsTerminal()) {
@@ -57,7 +49,9 @@ void QuillboxMain() {
   // its work file and ends with 128 + the signal (130, 143).
   platform::ExitOnSignal(&textui::RestoreTerminalFromSignal);
   // While the terminal shows the full screen, a run-time error report is
-  // held back and written once the terminal is the line console again.
+  // held back and written once the terminal is the line console again. A
+  // halt gives the terminal back as it unwinds past `terminal`, which is
+  // destroyed before the report it holds.
   std::string heldErrors;
   textui::CursesBackend terminal;
   terminal.onStart = [&heldErrors] { platform::CaptureErrors(&heldErrors); };
@@ -66,13 +60,11 @@ void QuillboxMain() {
     if (!heldErrors.empty()) std::fputs(heldErrors.c_str(), stderr);
     heldErrors.clear();
   };
-  g_terminal = &terminal;
-  platform::OnHalt(GiveTerminalBack);
-  quillbox::menu::RunQuillbox(terminal);
+  const int code = quillbox::menu::RunQuillbox(terminal, args[0]);
   terminal.End();
-  g_terminal = nullptr;
+  return code;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return common::ProgramMain(argc, argv, kSummary, &QuillboxMain); }
+int main(int argc, char** argv) { return common::ProgramMain(argc, argv, kSummary, QuillboxMain); }

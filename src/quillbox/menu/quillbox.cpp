@@ -47,7 +47,7 @@ void ShowCursorAtTheEnd() { console::CursorNormal(); }
 
 }  // namespace
 
-void RunQuillbox(textui::Backend& backend) {
+int RunQuillbox(textui::Backend& backend, const std::string& programPath) {
   console::CursorHide();
   platform::OnHalt(&ShowCursorAtTheEnd);
   Session session;
@@ -62,7 +62,7 @@ void RunQuillbox(textui::Backend& backend) {
   quillbox::SavePreservedFolders(session.setup);
   session.bar = EmptyMenuBar();
   FillMenuBar(session.bar);
-  session.help = HelpLocationOf(platform::ParamStr(0));
+  session.help = HelpLocationOf(programPath);
 
   DrawMainScreen(session);
   MenuLoop(session);
@@ -72,6 +72,7 @@ void RunQuillbox(textui::Backend& backend) {
   console::CursorNormal();
   console::Clear();
   ShowBanner();
+  return 0;
 }
 
 }  // namespace quillbox::menu

@@ -17,9 +17,9 @@ namespace {
 
 std::string g_seen;
 
-void ShowArguments() {
-  g_seen = std::to_string(platform::ParamCount());
-  for (int i = 1; i <= 3; ++i) g_seen += "|" + platform::ParamStr(i);
+int ShowArguments(const platform::Arguments& args) {
+  g_seen = std::to_string(args.Count());
+  for (int i = 1; i <= 3; ++i) g_seen += "|" + args[i];
   platform::Halt(7);
 }
 
@@ -29,15 +29,15 @@ TEST(Program, ArgumentsArriveInCodePage437AndAbsentOnesAreEmpty) {
   EXPECT_EQ(g_seen, "2|K\x94ln|?|");
 }
 
-void Returns() {}
-void StopsWith100() { platform::RunError(100, "reading FD.Sys"); }
-void Exits300() { platform::Halt(300); }
+int Returns(const platform::Arguments&) { return 0; }
+int StopsWith100(const platform::Arguments&) { platform::RunError(100, "reading FD.Sys"); }
+int Exits300(const platform::Arguments&) { platform::Halt(300); }
 
 int g_stepHookRuns = 0;
 std::vector<int> g_stepCodes;
 
 // Three steps that end in three ways, then the program's own end.
-void RunsThreeSteps() {
+int RunsThreeSteps(const platform::Arguments&) {
   platform::OnHalt([] { ++g_stepHookRuns; });
   g_stepCodes.push_back(platform::RunStep([] { platform::Halt(1); }));
   g_stepCodes.push_back(platform::RunStep([] { platform::RunError(100, "reading LastCall.BBS"); }));
@@ -66,7 +66,10 @@ TEST(Program, ExitCodes) {
   EXPECT_EQ(errors, "Runtime error 100: disk read error reading FD.Sys\n");
 }
 
-void ShowProgramPath() { g_seen = platform::ParamStr(0); }
+int ShowProgramPath(const platform::Arguments& args) {
+  g_seen = args[0];
+  return 0;
+}
 
 TEST(Program, ArgumentZeroIsTheRealPathOfTheExecutable) {
   platform::RunProgram({"whatever"}, ShowProgramPath, true);
@@ -108,11 +111,14 @@ namespace {
 
 int g_hookRuns = 0;
 void CountHook() { ++g_hookRuns; }
-void HaltsWithAHook() {
+int HaltsWithAHook(const platform::Arguments&) {
   platform::OnHalt(CountHook);
   platform::Halt(3);
 }
-void ReturnsWithAHook() { platform::OnHalt(CountHook); }
+int ReturnsWithAHook(const platform::Arguments&) {
+  platform::OnHalt(CountHook);
+  return 0;
+}
 
 TEST(Program, HaltHooksRunOnceWhicheverWayTheProgramEnds) {
   g_hookRuns = 0;
@@ -131,16 +137,17 @@ namespace {
 
 std::string g_target;
 
-void WritesPastTheLimit() {
+int WritesPastTheLimit(const platform::Arguments&) {
   platform::DosFile f;
   if (platform::RewriteBeside(f, g_target, 1) != 0) platform::Halt(9);
   std::vector<std::uint8_t> block(2 << 20, 'x');
   platform::WriteBytes(f, block);  // beyond the limit: error 101
   platform::CommitFile(f);
+  return 0;
 }
 
-// A real run ends through exit(): the code, the removal of the new file and
-// a file-size limit that is a write error, not a signal.
+// A real run ends through RunMain: the code, the removal of the new file
+// and a file-size limit that is a write error, not a signal.
 TEST(Program, RealRunEndsWithTheErrorNumberAndLeavesNoNewFile) {
   testsupport::TempDir dir;
   g_target = dir.str() + "/IntrMail.TCF";
@@ -161,6 +168,40 @@ TEST(Program, RealRunEndsWithTheErrorNumberAndLeavesNoNewFile) {
   EXPECT_EQ(WEXITSTATUS(status), 101);
   EXPECT_EQ(testsupport::ReadFile(dir / "IntrMail.TCF"), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A halt deep inside a real run unwinds to the runner as in a test: what
+// was opened on the way is closed.
+struct LeavesAMark {
+  std::string path;
+  ~LeavesAMark() { testsupport::WriteFile(path, std::string_view("closed")); }
+};
+
+void HaltsDeepInside() { platform::Halt(5); }
+
+TEST(Program, AHaltInARealRunUnwindsToTheRunner) {
+  testsupport::TempDir dir;
+  const std::string mark = dir.str() + "/mark";
+  pid_t pid = fork();
+  if (pid == 0) {
+    platform::CaptureErrors(nullptr);
+    char arg0[] = "prog";
+    char* argv[] = {arg0, nullptr};
+    _exit(platform::RunMain(1, argv, [&mark](const platform::Arguments&) {
+      LeavesAMark open{mark};
+      HaltsDeepInside();
+      return 0;
+    }));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+  EXPECT_EQ(WEXITSTATUS(status), 5);
+  EXPECT_EQ(testsupport::ReadFile(dir / "mark"), "closed");
 }
 
 }  // namespace

@@ -22,8 +22,6 @@ namespace menutest {
 using testsupport::Bytes;
 using textui::Attr;
 
-inline textui::TestBackend* g_backend = nullptr;
-inline void QuillboxBody() { quillbox::menu::RunQuillbox(*g_backend); }
 
 // FD.Sys: 14699 bytes, SystemDirectory a 71-byte text at 9406.
 inline Bytes FdSys(std::string_view systemDirectory) { return Bytes(14699).Z(9406, systemDirectory, 71); }
@@ -86,11 +84,12 @@ class MenuTest : public ::testing::Test {
   // Runs the program over the keys pushed so far; returns the exit code.
   // With `ansi` the console takes colour and cursor sequences.
   int Run(bool ansi = false) {
-    g_backend = &backend;
     platform::console::ForceAnsi(ansi);
     platform::console::CaptureTo(&console);
     platform::CaptureErrors(&errors);
-    int code = platform::RunProgram({programPath}, &QuillboxBody, false);
+    int code = platform::RunProgram(
+        {programPath}, [this](const platform::Arguments& args) { return quillbox::menu::RunQuillbox(backend, args[0]); },
+        false);
     platform::CaptureErrors(nullptr);
     platform::console::CaptureTo(nullptr);
     platform::console::ForceAnsi(std::nullopt);
