@@ -14,6 +14,8 @@
 #include "common/platform/dos_time.h"
 #include "common/platform/program.h"
 #include "callmark/callmark.h"
+#include "support/fd_sys.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {
@@ -47,9 +49,7 @@ struct CallmarkSystem {
 
   CallmarkSystem() {
     tzset();
-    Bytes fdSys(14699, 0x5A);
-    fdSys.Z(9406, "C:\\IM\\SYSTEM", 71);
-    WriteFile(root / "IM/FD.Sys", fdSys);
+    WriteFile(root / "IM/FD.Sys", FdSys({{kFdSysSystemDirectory, "C:\\IM\\SYSTEM"}}, 0x5A));
     for (const char* name : {"LastCall.IM", "LastCall.002", "LastCall.003", "LastCall.005", "Inbound.HIS", "Inbound.005"}) {
       WriteFile(Sys(name), Bytes(name[0] == 'L' ? 84 : 0, 0xEE));
       SetModified(Sys(name), kOldTime);
@@ -59,15 +59,10 @@ struct CallmarkSystem {
 
   int Run(std::vector<std::string> args) {
     args.insert(args.begin(), "callmark");
-    out.clear();
-    errors.clear();
-    platform::console::ForceAnsi(false);
-    platform::console::CaptureTo(&out);
-    platform::CaptureErrors(&errors);
-    int code = platform::RunProgram(args, callmark::CallmarkMain, false);
-    platform::CaptureErrors(nullptr);
-    platform::console::CaptureTo(nullptr);
-    return code;
+    ProgramRun run = RunProgramCaught(args, callmark::CallmarkMain);
+    out = std::move(run.out);
+    errors = std::move(run.errors);
+    return run.code;
   }
 };
 

@@ -10,6 +10,7 @@
 #include "common/platform/dos_find.h"
 #include "common/platform/dos_path.h"
 #include "common/platform/dos_time.h"
+#include "support/fd_sys.h"
 #include "support/run_until_halt.h"
 #include "support/temp_dir.h"
 
@@ -118,7 +119,7 @@ TEST(Frame, AnyEntryMatchesTakesAnExactNameMadeSinceTheFolderWasListed) {
 
 TEST(Frame, ReadSysConfigTextIsBoundedAndStopsAtZero) {
   TempDir dir;
-  testsupport::Bytes b(9406 + 71 + 10, 'Z');
+  testsupport::Bytes b(testsupport::kFdSysSystemDirectory + testsupport::kFdSysTextSize + 10, 'Z');
   b.U8(100, 0);
   b.Z(200, "C:\\IM\\SYSTEM\\", 71);
   testsupport::WriteFile(dir / "FD.Sys", b);
@@ -126,8 +127,8 @@ TEST(Frame, ReadSysConfigTextIsBoundedAndStopsAtZero) {
   ASSERT_EQ(platform::Reset(f, dir.str() + "/FD.Sys", 1), 0);
   EXPECT_EQ(common::ReadSysConfigText(f, 100), "");
   EXPECT_EQ(common::ReadSysConfigText(f, 200), "C:\\IM\\SYSTEM\\");
-  EXPECT_EQ(common::ReadSysConfigText(f, 9406), std::string(71, 'Z'));
-  auto e = testsupport::RunUntilHalt([&] { common::ReadSysConfigText(f, 9406 + 71 + 5); });
+  EXPECT_EQ(common::ReadSysConfigText(f, testsupport::kFdSysSystemDirectory), std::string(71, 'Z'));
+  auto e = testsupport::RunUntilHalt([&] { common::ReadSysConfigText(f, testsupport::kFdSysSystemDirectory + testsupport::kFdSysTextSize + 5); });
   EXPECT_EQ(e.code, 100);
 }
 

@@ -10,6 +10,7 @@
 #include "common/fossil/fossil.h"
 #include "common/platform/program.h"
 #include "dialnix/dialnix.h"
+#include "support/program_run.h"
 
 namespace dialnix::testing {
 
@@ -20,16 +21,10 @@ struct RunResult {
 };
 
 inline RunResult RunDialnix(const std::vector<std::string>& args) {
-  RunResult r;
-  platform::console::ForceAnsi(false);
-  platform::console::CaptureTo(&r.screen);
-  platform::CaptureErrors(&r.errors);
   std::vector<std::string> argv = {"dialnix"};
   argv.insert(argv.end(), args.begin(), args.end());
-  r.code = platform::RunProgram(argv, DialnixMain, false);
-  platform::console::CaptureTo(nullptr);
-  platform::CaptureErrors(nullptr);
-  platform::console::ForceAnsi(std::nullopt);
+  testsupport::ProgramRun run = testsupport::RunProgramCaught(argv, DialnixMain);
+  RunResult r{run.code, std::move(run.out), std::move(run.errors)};
   // A run that ended early leaves its port initialised, as on DOS; the
   // next test starts without it.
   platform::fossil::CloseAllLines();

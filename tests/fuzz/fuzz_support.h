@@ -23,6 +23,7 @@
 #include "common/platform/console.h"
 #include "common/platform/program.h"
 #include "samplesys/samplesys.h"
+#include "support/program_run.h"
 
 namespace fuzzsupport {
 
@@ -132,19 +133,13 @@ inline void CheckNoFileLeft() {
 
 // Runs a program body in-process; a run-time error stop is an ordinary end.
 inline int RunQuiet(std::vector<std::string> args, const platform::ProgramBody& body) {
-  static std::string out, errors;
-  out.clear();
-  errors.clear();
-  platform::console::CaptureTo(&out);
-  platform::CaptureErrors(&errors);
-  int code = platform::RunProgram(args, body, false);
-  platform::CaptureErrors(nullptr);
-  platform::console::CaptureTo(nullptr);
+  const testsupport::ProgramRun run = testsupport::RunProgramCaught(args, body, std::nullopt);
   // FUZZ_VERBOSE=1 shows what a run printed, to see how far an input gets.
   if (getenv("FUZZ_VERBOSE") != nullptr)
-    fprintf(stderr, "exit code %d\n--- output:\n%s\n--- errors:\n%s\n", code, out.c_str(), errors.c_str());
+    fprintf(stderr, "exit code %d\n--- output:\n%s\n--- errors:\n%s\n", run.code, run.out.c_str(),
+            run.errors.c_str());
   CheckNoFileLeft();
-  return code;
+  return run.code;
 }
 
 }  // namespace fuzzsupport

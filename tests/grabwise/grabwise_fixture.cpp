@@ -4,6 +4,8 @@
 #include "common/platform/console.h"
 #include "common/platform/program.h"
 #include "grabwise/grabwise.h"
+#include "support/fd_sys.h"
+#include "support/program_run.h"
 
 namespace grabwise {
 
@@ -33,23 +35,18 @@ void GrabwiseTest::SetUp() {
 
 void GrabwiseTest::WriteFdSys(std::string_view systemDirectory, std::string_view directoryList,
                               std::string_view aliasList) {
-  testsupport::Bytes b(14699, 0x55);
-  b.Z(9406, systemDirectory, 71).Z(1060, directoryList, 71).Z(1131, aliasList, 71);
-  testsupport::WriteFile(C("IM/FD.Sys"), b);
+  using namespace testsupport;
+  WriteFile(C("IM/FD.Sys"), FdSys({{kFdSysSystemDirectory, systemDirectory},
+                                   {kFdSysRequestDirectoryList, directoryList},
+                                   {kFdSysRequestAliasList, aliasList}},
+                                  0x55));
 }
 
 RunResult GrabwiseTest::Run(const std::vector<std::string>& args, bool ansi) {
-  RunResult r;
-  platform::console::ForceAnsi(ansi);
-  platform::console::CaptureTo(&r.out);
-  platform::CaptureErrors(&r.errors);
   std::vector<std::string> argv{"grabwise"};
   argv.insert(argv.end(), args.begin(), args.end());
-  r.code = platform::RunProgram(argv, GrabwiseMain, /*useRealPath=*/false);
-  platform::CaptureErrors(nullptr);
-  platform::console::CaptureTo(nullptr);
-  platform::console::ForceAnsi(std::nullopt);
-  return r;
+  testsupport::ProgramRun run = testsupport::RunProgramCaught(argv, GrabwiseMain, ansi);
+  return RunResult{run.code, std::move(run.out), std::move(run.errors)};
 }
 
 void SearchTest::ExpectSearch(const SearchCase& c) {

@@ -1,5 +1,6 @@
 // Whole runs: the screen, the usage, FD.Sys, and requests that name paths.
 #include "grabwise/grabwise_fixture.h"
+#include "support/fd_sys.h"
 
 namespace grabwise {
 namespace {
@@ -51,13 +52,13 @@ TEST_F(GrabwiseTest, WithoutImFdSysIsLookedForInTheCurrentDirectory) {
 }
 
 TEST_F(GrabwiseTest, ShortFdSysStopsWithReadError) {
-  testsupport::Bytes b(9406 + 10, 'x');  // SystemDirectory runs into the end of the file
+  testsupport::Bytes b(testsupport::kFdSysSystemDirectory + 10, 'x');  // SystemDirectory runs into the end of the file
   testsupport::WriteFile(C("IM/FD.Sys"), b);
   RunResult r = Run({"A.ZIP"});
   EXPECT_EQ(r.code, 100);
   EXPECT_NE(r.errors.find("Runtime error 100"), std::string::npos) << r.errors;
 
-  testsupport::Bytes reaching(9406 + 71, 0);  // reaches SystemDirectory, so every field
+  testsupport::Bytes reaching(testsupport::kFdSysSystemDirectory + testsupport::kFdSysTextSize, 0);  // reaches SystemDirectory, so every field
   testsupport::WriteFile(C("IM/FD.Sys"), reaching);
   r = Run({"A.ZIP"});
   EXPECT_EQ(r.code, 0);
@@ -66,8 +67,9 @@ TEST_F(GrabwiseTest, ShortFdSysStopsWithReadError) {
 
 TEST_F(GrabwiseTest, FieldsOfSeventyOneCharactersAreTakenWhole) {
   const std::string dirs = "C:\\IM\\" + std::string(61, 'L') + ".LST";  // 71 characters
-  testsupport::Bytes b(14699, 0);
-  b.Z(9406, "C:\\IM", 71).Raw(1060, dirs).U8(1131, 'Q');  // the alias field: "Q", then zeros
+  using namespace testsupport;
+  Bytes b = FdSys({{kFdSysSystemDirectory, "C:\\IM"}});
+  b.Raw(kFdSysRequestDirectoryList, dirs).U8(kFdSysRequestAliasList, 'Q');  // the alias field: "Q", then zeros
   testsupport::WriteFile(C("IM/FD.Sys"), b);
   testsupport::WriteFile(C("IM/" + std::string(61, 'L') + ".LST"), std::string_view("C:\\FILES\n"));
   Touch("FILES/Q");

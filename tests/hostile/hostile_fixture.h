@@ -33,6 +33,7 @@
 #include "quillbox/status_line.h"
 #include "callmark/callmark.h"
 #include "grabwise/grabwise.h"
+#include "support/fd_sys.h"
 #include "support/temp_dir.h"
 
 namespace hostile {
@@ -120,8 +121,8 @@ inline Bytes RaCaller(std::uint8_t line, const std::string& name, std::uint16_t 
   return r;
 }
 
-// Every program's files: FD.Sys (system directory at 9406, request
-// directory list at 1060, alias list at 1131), the mailer's last-call
+// Every program's files: FD.Sys (system directory, request directory
+// list, alias list), the mailer's last-call
 // file and history, a task file, a request list, a BBS caller file, and
 // the area files of a BBS and a tosser.
 struct System {
@@ -136,9 +137,10 @@ struct System {
 
   System() {
     tzset();
-    Bytes fdSys(14699, 0);
-    fdSys.Z(9406, "C:\\IM\\SYSTEM", 71).Z(1060, "C:\\IM\\REQDIRS.LST", 71).Z(1131, "C:\\IM\\ALIAS.LST", 71);
-    Put("IM/FD.Sys", fdSys);
+    using namespace testsupport;
+    Put("IM/FD.Sys", FdSys({{kFdSysSystemDirectory, "C:\\IM\\SYSTEM"},
+                            {kFdSysRequestDirectoryList, "C:\\IM\\REQDIRS.LST"},
+                            {kFdSysRequestAliasList, "C:\\IM\\ALIAS.LST"}}));
     Put("IM/SYSTEM/LastCall.IM", Bytes(84, 0xEE));
     SetModified(Path("IM/SYSTEM/LastCall.IM"), kOldTime);
     Put("IM/SYSTEM/Inbound.HIS", Bytes());

@@ -12,6 +12,8 @@
 #include "common/platform/dos_time.h"
 #include "common/platform/program.h"
 #include "scrivane/scrivane.h"
+#include "support/fd_sys.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {
@@ -19,14 +21,9 @@ namespace testsupport {
 // Saturday 25 December 1993, noon UTC.
 inline constexpr std::time_t kRunTime = 756820800;
 
-inline constexpr std::size_t kFdSysSize = 14699;
-inline constexpr std::size_t kSystemDirectoryAt = 9406;
-
 // FD.Sys whose bytes are all `fill`, save a system directory.
 inline Bytes BareFdSys(const std::string& systemDirectory = "C:\\IM\\SYSTEM\\", std::uint8_t fill = 0) {
-  Bytes b(kFdSysSize, fill);
-  b.Z(kSystemDirectoryAt, systemDirectory, 71);
-  return b;
+  return FdSys({{kFdSysSystemDirectory, systemDirectory}}, fill);
 }
 
 // A Mailer.nnn whose seven texts say which task it is.
@@ -63,18 +60,12 @@ struct ExportSystem {
   std::string ExportText() const { return ReadFile(Export()); }
 
   int Run() {
-    out.clear();
-    errors.clear();
     platform::SetClockForTest(kRunTime);
-    platform::console::ForceAnsi(false);
-    platform::console::CaptureTo(&out);
-    platform::CaptureErrors(&errors);
-    int code = platform::RunProgram({"scrivane"}, scrivane::ScrivaneMain, false);
-    platform::CaptureErrors(nullptr);
-    platform::console::CaptureTo(nullptr);
-    platform::console::ForceAnsi(std::nullopt);
+    ProgramRun run = RunProgramCaught({"scrivane"}, scrivane::ScrivaneMain);
     platform::SetClockForTest(std::nullopt);
-    return code;
+    out = std::move(run.out);
+    errors = std::move(run.errors);
+    return run.code;
   }
 
   // The names in the InterMail folder, sorted: a new export left behind

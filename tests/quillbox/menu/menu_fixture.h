@@ -13,6 +13,8 @@
 #include "common/platform/console.h"
 #include "common/platform/program.h"
 #include "quillbox/menu/quillbox.h"
+#include "support/fd_sys.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 #include "textui/keys.h"
 #include "textui/test_backend.h"
@@ -23,8 +25,10 @@ using testsupport::Bytes;
 using textui::Attr;
 
 
-// FD.Sys: 14699 bytes, SystemDirectory a 71-byte text at 9406.
-inline Bytes FdSys(std::string_view systemDirectory) { return Bytes(14699).Z(9406, systemDirectory, 71); }
+// FD.Sys of zero bytes, save its system directory.
+inline Bytes FdSys(std::string_view systemDirectory) {
+  return testsupport::FdSys({{testsupport::kFdSysSystemDirectory, systemDirectory}});
+}
 
 // One Folder.Cfg record of 122 bytes.
 inline Bytes Folder(std::string_view title, std::uint16_t board, std::uint32_t attributes, std::uint8_t aka = 0) {
@@ -84,16 +88,12 @@ class MenuTest : public ::testing::Test {
   // Runs the program over the keys pushed so far; returns the exit code.
   // With `ansi` the console takes colour and cursor sequences.
   int Run(bool ansi = false) {
-    platform::console::ForceAnsi(ansi);
-    platform::console::CaptureTo(&console);
-    platform::CaptureErrors(&errors);
-    int code = platform::RunProgram(
+    testsupport::ProgramRun run = testsupport::RunProgramCaught(
         {programPath}, [this](const platform::Arguments& args) { return quillbox::menu::RunQuillbox(backend, args[0]); },
-        false);
-    platform::CaptureErrors(nullptr);
-    platform::console::CaptureTo(nullptr);
-    platform::console::ForceAnsi(std::nullopt);
-    return code;
+        ansi);
+    console += run.out;
+    errors += run.errors;
+    return run.code;
   }
 
   void Keys(std::initializer_list<int> keys) { textui::PushKeys(backend, keys); }

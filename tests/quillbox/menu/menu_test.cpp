@@ -38,7 +38,7 @@ TEST_F(MenuTest, WithoutFdSysTheConsoleSaysSoAndTheExitCodeIs1) {
 }
 
 TEST_F(MenuTest, AnFdSysTooShortForSystemDirectoryIsAReadError) {
-  Put("IM/FD.Sys", Bytes(9406));
+  Put("IM/FD.Sys", Bytes(testsupport::kFdSysSystemDirectory));
   EXPECT_EQ(Run(), 100);
   EXPECT_NE(errors.find("Runtime error 100"), std::string::npos) << errors;
   EXPECT_EQ(backend.presents, 0);
@@ -46,7 +46,7 @@ TEST_F(MenuTest, AnFdSysTooShortForSystemDirectoryIsAReadError) {
 }
 
 TEST_F(MenuTest, TheCursorHiddenAtStartUpIsShownAgainWhenARunTimeErrorEndsTheRun) {
-  Put("IM/FD.Sys", Bytes(9406));
+  Put("IM/FD.Sys", Bytes(testsupport::kFdSysSystemDirectory));
   EXPECT_EQ(Run(/*ansi=*/true), 100);
   const std::size_t hidden = console.rfind("\x1b[?25l");
   ASSERT_NE(hidden, std::string::npos) << console;

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "bytes/byte_writer.h"
+#include "support/fd_sys.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path root = argv[1];
   std::filesystem::create_directories(root / "work");
-  testsupport::WriteFile(root / "IM" / "FD.Sys", Bytes(14699).Z(9406, "C:\\IM", 71));
+  testsupport::WriteFile(root / "IM" / "FD.Sys", testsupport::FdSys({{testsupport::kFdSysSystemDirectory, "C:\\IM"}}));
   Bytes byHand = Folder("Sysop's Private Mail", 50, 0x00000004, 0).Raw(0, "C:\\MAIL\\PRIVATE\\");
   testsupport::WriteFile(root / "IM" / "Folder.Cfg",
                          Folder("Old General", 1, 0x50000014, 1).Append(byHand).Append(Folder("Old Echo", 2, 0x98000006, 1)));
