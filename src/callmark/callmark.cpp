@@ -89,8 +89,8 @@ int CallmarkMain(const platform::Arguments& args) {
   if (args[1] == "--watch") return WatchMain(args);
   // Without arguments the usage is what was asked for; a node without a
   // mode is a command line that went wrong.
-  if (args.Count() == 0) ShowUsage(0);
-  if (args.Count() < 2) ShowUsage(1);
+  if (args.Count() == 0) ShowUsage(kExitDone);
+  if (args.Count() < 2) ShowUsage(kExitNotFound);
 
   CallState state;
   state.SystemDirectory = ReadSystemDirectory();
@@ -98,12 +98,12 @@ int CallmarkMain(const platform::Arguments& args) {
   platform::SetFileMode(platform::kModeReadOnly);
   ParseNodeArgument(args[1], state);
   Reader reader = ReaderFor(common::UpperCase(args[2]));
-  if (reader == nullptr) ShowUsage(1);
+  if (reader == nullptr) ShowUsage(kExitNotFound);
   if (!IsNodeArgument(args[1])) platform::ErrorLine(TaskOneNote(args[1]));
   reader(state);
 
   UpdateLastCall(state, common::UpperCase(args[3]) == "/HISTORY");
-  return 0;
+  return kExitDone;
 }
 
 }  // namespace callmark

@@ -8,7 +8,7 @@ namespace callmark {
 
 namespace console = platform::console;
 
-void ShowUsage(int code) {
+void ShowUsage(ExitCode code) {
   console::SetColour(common::kCyan);
   console::WriteLine("Callmark \xF9 InterMail Last Caller Utility \xF9 " + std::string(common::kVersion));
   console::SetColour(common::kBlue);
@@ -25,7 +25,7 @@ void ShowUsage(int code) {
   console::WriteLine();
   console::WriteLine("          Callmark #1 RA /History");
   console::WriteLine("          Callmark #5 WC");
-  if (code != 0) common::EchoFailure(kCommandLine);
+  if (code != kExitDone) common::EchoFailure(kCommandLine);
   platform::Halt(code);
 }
 

@@ -99,7 +99,7 @@ int WatchMain(const platform::Arguments& args) {
   plan.history = common::UpperCase(args[4]) == "/HISTORY";
   plan.reader = ReaderFor(plan.mode);
   // A fax has no file to watch.
-  if (plan.node.empty() || plan.node[0] != '#' || plan.reader == nullptr || plan.mode == "FAX") ShowUsage(1);
+  if (plan.node.empty() || plan.node[0] != '#' || plan.reader == nullptr || plan.mode == "FAX") ShowUsage(kExitNotFound);
 
   CallerSource source = CallerSourceFor(plan.mode);
   ShowWatchTitle(source.bbsName);
@@ -145,7 +145,7 @@ int WatchMain(const platform::Arguments& args) {
     platform::FlushOutputOrEnd();
   }
   platform::CloseWatch(watch);
-  return 0;
+  return kExitDone;
 }
 
 }  // namespace callmark

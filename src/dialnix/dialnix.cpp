@@ -6,6 +6,7 @@
 #include "dialnix/fossil_call.h"
 #include "dialnix/modem_command.h"
 #include "dialnix/run_command.h"
+#include "dialnix/summary.h"
 
 namespace dialnix {
 namespace {
@@ -19,7 +20,7 @@ constexpr std::size_t kLogNameMax = 79;
   console::WriteLine("        Dialnix.Exe port command [log file]");
   console::WriteLine();
   console::WriteLine("        Ex: Dialnix 1 AT&V Modem.Log");
-  platform::Halt(0);
+  platform::Halt(kExitDone);
 }
 
 [[noreturn]] void DriverMissing() {
@@ -27,7 +28,7 @@ constexpr std::size_t kLogNameMax = 79;
   constexpr std::string_view kLine = "\xFE Fossil driver must be loaded. \xFE";
   console::WriteLine(kLine);
   common::EchoFailure(kLine);
-  platform::Halt(1);
+  platform::Halt(kExitNoDriver);
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ int DialnixMain(const platform::Arguments& args) {
   std::string command = ModemCommandOf(args[2]);
   RunCommand(regs, port, command, common::Cut(args[3], kLogNameMax));
   console::WriteLine();
-  return 0;
+  return kExitDone;
 }
 
 }  // namespace dialnix

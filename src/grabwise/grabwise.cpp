@@ -7,6 +7,7 @@
 #include "grabwise/password_check.h"
 #include "grabwise/request_search.h"
 #include "grabwise/request_settings.h"
+#include "grabwise/summary.h"
 
 namespace grabwise {
 namespace {
@@ -22,7 +23,7 @@ constexpr std::string_view kTitle = "Grabwise \xF9 InterMail File Request Test U
   console::WriteLine(kCommandLine);
   common::EchoFailure(kCommandLine);
   platform::SetFileMode(platform::kModeReadWrite);
-  platform::Halt(1);
+  platform::Halt(kExitUsageOrNotFound);
 }
 
 [[noreturn]] void RefuseRequest(std::string_view requestedName) {
@@ -32,7 +33,7 @@ constexpr std::string_view kTitle = "Grabwise \xF9 InterMail File Request Test U
   console::WriteLine(line);
   common::EchoFailure(line);
   platform::SetFileMode(platform::kModeReadWrite);
-  platform::Halt(2);
+  platform::Halt(kExitPasswordFailed);
 }
 
 }  // namespace
@@ -56,7 +57,7 @@ int GrabwiseMain(const platform::Arguments& args) {
     DirectorySearch(settings.FileRequestDirectoryList, requested);
 
   platform::SetFileMode(platform::kModeReadWrite);
-  return 0;
+  return kExitDone;
 }
 
 }  // namespace grabwise

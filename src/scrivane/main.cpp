@@ -1,30 +1,6 @@
 #include "common/platform/program.h"
 #include "common/program_summary.h"
+#include "scrivane/summary.h"
 #include "scrivane/scrivane.h"
 
-namespace {
-
-constexpr common::ProgramSummary kSummary = {
-    .name = "scrivane",
-    .purpose = "write the InterMail configuration as a readable text file",
-    .synopsis = "  scrivane\n"
-                "  scrivane --help | -h | --version\n",
-    .details = "  No arguments: FD.Sys, Mailer.nnn and Modem.nnn are exported to\n"
-               "  IntrMail.TCF in the InterMail folder.\n",
-    .environment = "  IM                  the InterMail folder, holding FD.Sys\n"
-                   "  DOSDRIVE_C ...      the host folder of each DOS drive letter\n"
-                   "  NO_COLOR            no colours\n",
-    .exitCodes = "  0     the export was written\n"
-                 "  1     FD.Sys not found, or standard output could not be written\n"
-                 "  2     an option not known (nothing touched), or DOS error 2: a file not found\n"
-                 "  3     DOS error 3: a path not found (the export's folder)\n"
-                 "  4     DOS error 4: too many open files\n"
-                 "  5     DOS error 5: access denied (the export or a task file)\n"
-                 "  100   DOS error 100: a read error (FD.Sys or a Mailer.nnn cut short)\n"
-                 "  101   DOS error 101: a write error (a full disk)\n"
-                 "  Each DOS error comes with a line on stderr; IntrMail.TCF stays as it was.\n",
-};
-
-}  // namespace
-
-int main(int argc, char** argv) { return common::ProgramMain(argc, argv, kSummary, scrivane::ScrivaneMain); }
+int main(int argc, char** argv) { return common::ProgramMain(argc, argv, scrivane::kSummary, scrivane::ScrivaneMain); }

@@ -4,6 +4,7 @@
 #include "common/sysconfig.h"
 #include "scrivane/export_file.h"
 #include "scrivane/sections.h"
+#include "scrivane/summary.h"
 #include "scrivane/task_export.h"
 #include "scrivane/task_records.h"
 
@@ -31,7 +32,7 @@ int ScrivaneMain(const platform::Arguments& /*args*/) {
   for (unsigned task = 1; task <= kTaskCount; ++task) ExportMailerTask(out, taskDirectory, task);
   for (unsigned task = 1; task <= kTaskCount; ++task) ExportModemTask(out, taskDirectory, task);
   FinishExport(out);
-  return 0;
+  return kExitDone;
 }
 
 }  // namespace scrivane

@@ -7,6 +7,7 @@
 #include "common/sysconfig.h"
 #include "quillbox/menu/help_viewer.h"
 #include "quillbox/menu/menu_bar.h"
+#include "quillbox/menu/summary.h"
 
 namespace quillbox::menu {
 namespace {
@@ -34,7 +35,7 @@ std::string FolderDirectory() {
     console::Write(line);
     common::EchoFailure(line);
     console::CursorNormal();
-    platform::Halt(1);
+    platform::Halt(kExitCannotStart);
   }
   std::string dir = common::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset);
   platform::Close(fdSys);
@@ -57,7 +58,7 @@ int RunQuillbox(textui::Backend& backend, const std::string& programPath) {
   if (!backend.Start(failure)) {
     console::CursorNormal();
     platform::ErrorLine("Quillbox: " + failure);
-    platform::Halt(1);
+    platform::Halt(kExitCannotStart);
   }
   quillbox::SavePreservedFolders(session.setup);
   session.bar = EmptyMenuBar();
@@ -72,7 +73,7 @@ int RunQuillbox(textui::Backend& backend, const std::string& programPath) {
   console::CursorNormal();
   console::Clear();
   ShowBanner();
-  return 0;
+  return kExitDone;
 }
 
 }  // namespace quillbox::menu
