@@ -47,6 +47,21 @@ void SaveScreen(Kit& kit, int slot);
 void RestoreScreen(Kit& kit, int slot);
 void ReleaseScreen(Kit& kit, int slot);
 
+// The whole screen kept in a slot while the guard lives: its end restores
+// the screen from the slot and releases the slot, however the scope is
+// left (a run-time error stop unwinds through it too).
+struct SavedScreen {
+  SavedScreen(Kit& k, int s) : kit(k), slot(s) { SaveScreen(kit, slot); }
+  SavedScreen(const SavedScreen&) = delete;
+  SavedScreen& operator=(const SavedScreen&) = delete;
+  ~SavedScreen() {
+    RestoreScreen(kit, slot);
+    ReleaseScreen(kit, slot);
+  }
+  Kit& kit;
+  int slot;
+};
+
 // Shows the screen as it stands now.
 void Present(Kit& kit);
 // Shows the screen, then waits for a key for as long as it takes.

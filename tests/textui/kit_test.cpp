@@ -122,6 +122,24 @@ TEST_F(KitTest, ScreenSlotsSaveRestoreAndRelease) {
   EXPECT_EQ(kit.screen, changed);
 }
 
+// The guard gives the screen back and frees its slot whether its scope
+// ends normally or is left by a stop unwinding through it.
+TEST_F(KitTest, SavedScreenGivesTheScreenBackAndFreesItsSlot) {
+  WriteAt(kit, 1, 1, "before", Attr(3, 0));
+  const Screen before = kit.screen;
+  for (bool thrown : {false, true}) {
+    try {
+      const SavedScreen saved(kit, 2);
+      EXPECT_EQ(kit.slots[1], before);
+      WriteAt(kit, 1, 1, "inside", Attr(12, 0));
+      if (thrown) throw 1;
+    } catch (int) {
+    }
+    EXPECT_EQ(kit.screen, before) << thrown;
+    EXPECT_FALSE(kit.slots[1].has_value()) << thrown;
+  }
+}
+
 TEST_F(KitTest, WaitOrKeyTakesNOver100LessOneSteps) {
   struct Case {
     unsigned ms;

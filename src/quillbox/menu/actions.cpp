@@ -69,13 +69,11 @@ const std::array<std::string_view, 3> kAboutNotice = {
 };
 
 void DispatchMenuCode(Session& session, int menuCode) {
-  textui::SaveScreen(session.kit, 1);
+  const textui::SavedScreen saved(session.kit, 1);
   if (menuCode >= 1 && menuCode <= static_cast<int>(kActions.size()))
     kActions[static_cast<std::size_t>(menuCode - 1)](session);
   else
     UndefinedItem(session, menuCode);
-  textui::RestoreScreen(session.kit, 1);
-  textui::ReleaseScreen(session.kit, 1);
 }
 
 void ShowAbout(Session& session) {

@@ -95,14 +95,12 @@ int HelpPageOfTopic(const MenuBar& bar, int topic) {
 void ShowHelpTopic(Session& session, int topic) {
   HelpPage lines = LoadHelpPage(session.help, HelpPageOfTopic(session.bar, topic));
   textui::Kit& kit = session.kit;
-  textui::SaveScreen(kit, 1);
+  const textui::SavedScreen saved(kit, 1);
   textui::FillBox(kit, 18, 8, 62, 19, ' ', kHelpAttr);
   textui::FrameBox(kit, 18, 8, 62, 19, textui::Frame::kDoubleHorizontal, kHelpAttr);
   for (std::size_t i = 0; i < kHelpLines; ++i) textui::WriteAt(kit, 20, 9 + static_cast<int>(i), lines[i], kHelpAttr);
   textui::WriteCentred(kit, 19, " Press any key to continue ", kHelpAttr);
   textui::ReadKey(kit);
-  textui::RestoreScreen(kit, 1);
-  textui::ReleaseScreen(kit, 1);
 }
 
 }  // namespace quillbox::menu
