@@ -16,17 +16,6 @@ void RunConverter(Session& session, quillbox::Converter convert) {
   if (const quillbox::Failure failure = convert(session.setup, status)) status.ShowFailure(*failure);
 }
 
-void RemoteAccessItem(Session& session) { RunConverter(session, &quillbox::ConvertRemoteAccess); }
-void SuperBbsItem(Session& session) { RunConverter(session, &quillbox::ConvertSuperBbs); }
-void QuickBbsItem(Session& session) { RunConverter(session, &quillbox::ConvertQuickBbs); }
-void GEchoItem(Session& session) { RunConverter(session, &quillbox::ConvertGEcho); }
-void FMailItem(Session& session) { RunConverter(session, &quillbox::ConvertFMail); }
-
-// The action of each menu code, 1 to 7.
-constexpr std::array<void (*)(Session&), 7> kActions = {
-    &RemoteAccessItem, &SuperBbsItem, &QuickBbsItem, &GEchoItem, &FMailItem, &ShowAbout, &ShowKeyHelp,
-};
-
 struct Placed {
   int column;
   int row;
@@ -57,6 +46,12 @@ constexpr std::array<Placed, 8> kKeyHelpKeys = {{
 
 }  // namespace
 
+void RemoteAccessItem(Session& session) { RunConverter(session, &quillbox::ConvertRemoteAccess); }
+void SuperBbsItem(Session& session) { RunConverter(session, &quillbox::ConvertSuperBbs); }
+void QuickBbsItem(Session& session) { RunConverter(session, &quillbox::ConvertQuickBbs); }
+void GEchoItem(Session& session) { RunConverter(session, &quillbox::ConvertGEcho); }
+void FMailItem(Session& session) { RunConverter(session, &quillbox::ConvertFMail); }
+
 const std::array<std::string_view, 2> kMainNotice = {
     " Sidecar " SIDECAR_SHOWN_VERSION ": utilities beside the InterMail mailer ",
     " Folder.Cfg from the areas of your BBS or mail tosser ",
@@ -68,12 +63,9 @@ const std::array<std::string_view, 3> kAboutNotice = {
     "F1 in any menu tells what its items do",
 };
 
-void DispatchMenuCode(Session& session, int menuCode) {
+void RunItem(Session& session, const MenuItem& item) {
   const textui::SavedScreen saved(session.kit, 1);
-  if (menuCode >= 1 && menuCode <= static_cast<int>(kActions.size()))
-    kActions[static_cast<std::size_t>(menuCode - 1)](session);
-  else
-    UndefinedItem(session, menuCode);
+  item.action(session);
 }
 
 void ShowAbout(Session& session) {
@@ -97,7 +89,7 @@ void ShowKeyHelp(Session& session) {
   textui::WaitOrKey(kit, 15000);
 }
 
-void UndefinedItem(Session& session, int /*menuCode*/) {
+void UndefinedItem(Session& session) {
   textui::WriteAt(session.kit, 5, 25, "This topic hasn't been defined", Attr(12, 0));
   textui::WaitOrKey(session.kit, 10000);
   textui::WriteAt(session.kit, 5, 25, std::string(30, ' '), Attr(12, 0));

@@ -10,13 +10,20 @@
 
 namespace quillbox::menu {
 
-// Saves the whole screen in slot 1, runs the action of the code, restores
-// the screen and releases the slot.
-void DispatchMenuCode(Session& session, int menuCode);
+// Runs the item's action with the whole screen saved in slot 1 around it:
+// what the action drew is gone once it returns.
+void RunItem(Session& session, const MenuItem& item);
+
+// The items' actions: the five converters and the two information boxes.
+void RemoteAccessItem(Session& session);
+void SuperBbsItem(Session& session);
+void QuickBbsItem(Session& session);
+void GEchoItem(Session& session);
+void FMailItem(Session& session);
 void ShowAbout(Session& session);
 void ShowKeyHelp(Session& session);
-// The action of an item that has none.
-void UndefinedItem(Session& session, int menuCode);
+// The action of an item that has none of its own.
+void UndefinedItem(Session& session);
 
 // The converters' status line on row 25 of the kit's screen.
 struct KitStatusLine final : quillbox::StatusLine {

@@ -86,10 +86,9 @@ HelpPage LoadHelpPage(const HelpLocation& where, int page) {
 }
 
 int HelpPageOfTopic(const MenuBar& bar, int topic) {
-  if (topic == 0) return bar.currentMenu - 1;
-  int before = 0;
-  for (int m = 1; m < bar.currentMenu; ++m) before += bar.menus[static_cast<std::size_t>(m - 1)].itemCount;
-  return 3 + before + topic - 1;
+  const Menu& menu = CurrentMenu(bar);
+  if (topic == 0) return menu.helpPage;
+  return menu.items[static_cast<std::size_t>(topic - 1)].helpPage;
 }
 
 void ShowHelpTopic(Session& session, int topic) {

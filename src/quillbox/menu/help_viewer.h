@@ -29,8 +29,8 @@ HelpPage NotAvailablePage();
 // The page of the help file, or the not-found or not-available page.
 HelpPage LoadHelpPage(const HelpLocation& where, int page);
 
-// The page number of a topic: 0 for the current top menu, p for item p
-// of its pull-down.
+// The help page of a topic as the current menu's row gives it: 0 for the
+// current top menu, p for item p of its pull-down.
 int HelpPageOfTopic(const MenuBar& bar, int topic);
 
 void ShowHelpTopic(Session& session, int topic);

@@ -20,22 +20,30 @@ constexpr std::uint8_t kBannerAttr = Attr(0, 7);
 constexpr std::uint8_t kDoubleLine = 205;
 constexpr std::uint8_t kShade = 178;
 
-struct MenuRow {
-  std::string_view title;
-  char hotKey;
-  int column;
-  std::string_view status;
-  std::array<std::string_view, 3> items;
-  int itemCount;
-};
-
-constexpr std::array<MenuRow, 3> kMenus = {{
-    {"Bulletin Boards", 'B', 2, "Convert BBS Configuration Files", {"Remote Access", "SuperBBS", "QuickBBS"}, 3},
-    {"Mail Tossers", 'M', 30, "Convert Mail Tosser Configuration Files", {"GEcho", "FMail"}, 2},
-    {"Help", 'H', 61, "Help", {"About", "Program help"}, 2},
+// The menus, each row with its text, its action and its help page: pages
+// 0 to 2 are the top menus, 3 to 9 the items in the order shown.
+constexpr std::array<MenuItem, 3> kBbsItems = {{
+    {"Remote Access", &RemoteAccessItem, 3},
+    {"SuperBBS", &SuperBbsItem, 4},
+    {"QuickBBS", &QuickBbsItem, 5},
+}};
+constexpr std::array<MenuItem, 2> kTosserItems = {{
+    {"GEcho", &GEchoItem, 6},
+    {"FMail", &FMailItem, 7},
+}};
+constexpr std::array<MenuItem, 2> kHelpItems = {{
+    {"About", &ShowAbout, 8},
+    {"Program help", &ShowKeyHelp, 9},
+}};
+constexpr std::array<Menu, 3> kMenus = {{
+    {"Bulletin Boards", 'B', 2, "Convert BBS Configuration Files", 0, kBbsItems},
+    {"Mail Tossers", 'M', 30, "Convert Mail Tosser Configuration Files", 1, kTosserItems},
+    {"Help", 'H', 61, "Help", 2, kHelpItems},
 }};
 
-Menu& Current(Session& session) { return session.bar.menus[static_cast<std::size_t>(session.bar.currentMenu - 1)]; }
+int MenuCount(const MenuBar& bar) { return static_cast<int>(bar.menus.size()); }
+
+const Menu& Current(const Session& session) { return CurrentMenu(session.bar); }
 
 void HighlightCurrent(Session& session) {
   const Menu& m = Current(session);
@@ -59,39 +67,10 @@ void MakeCurrent(Session& session, int menu) {
 
 }  // namespace
 
-MenuBar EmptyMenuBar() {
-  MenuBar bar;
-  for (Menu& m : bar.menus) m.itemAction.fill(&UndefinedItem);
-  return bar;
-}
-
-void FillMenuBar(MenuBar& bar) {
-  bar.menuCount = static_cast<int>(kMenus.size());
-  for (std::size_t i = 0; i < kMenus.size(); ++i) {
-    const MenuRow& row = kMenus[i];
-    Menu& m = bar.menus[i];
-    m.title = row.title;
-    m.hotKey = row.hotKey;
-    m.column = row.column;
-    m.status = row.status;
-    m.itemCount = row.itemCount;
-    for (int item = 0; item < row.itemCount; ++item) {
-      m.itemText[static_cast<std::size_t>(item)] = row.items[static_cast<std::size_t>(item)];
-      m.itemAction[static_cast<std::size_t>(item)] = &DispatchMenuCode;
-    }
-  }
-  bar.currentMenu = 1;
-}
-
-int MenuCode(const MenuBar& bar, int menu, int item) {
-  int code = item;
-  for (int m = 1; m < menu; ++m) code += bar.menus[static_cast<std::size_t>(m - 1)].itemCount;
-  return code;
-}
+MenuBar QuillboxMenuBar() { return MenuBar{kMenus, 1}; }
 
 void DrawTopBar(Session& session) {
-  for (int i = 0; i < session.bar.menuCount; ++i) {
-    const Menu& m = session.bar.menus[static_cast<std::size_t>(i)];
+  for (const Menu& m : session.bar.menus) {
     textui::WriteAt(session.kit, m.column, 1, m.title, kTitleAttr);
     std::size_t start = m.title.find_first_not_of(' ');
     std::size_t hot = start == std::string::npos ? std::string::npos : m.title.find(m.hotKey, start);
@@ -124,13 +103,13 @@ void MenuLoop(Session& session) {
     if (key == textui::kEnter) {
       OpenPullDown(session);
     } else if (key == textui::kRight) {
-      MakeCurrent(session, bar.currentMenu == bar.menuCount ? 1 : bar.currentMenu + 1);
+      MakeCurrent(session, bar.currentMenu == MenuCount(bar) ? 1 : bar.currentMenu + 1);
     } else if (key == textui::kLeft) {
-      MakeCurrent(session, bar.currentMenu == 1 ? bar.menuCount : bar.currentMenu - 1);
+      MakeCurrent(session, bar.currentMenu == 1 ? MenuCount(bar) : bar.currentMenu - 1);
     } else if (key == textui::kF1) {
       ShowHelpTopic(session, 0);
     } else {
-      for (int m = 1; m <= bar.menuCount; ++m) {
+      for (int m = 1; m <= MenuCount(bar); ++m) {
         if (textui::UpperKey(key) != textui::UpperKey(static_cast<unsigned char>(bar.menus[static_cast<std::size_t>(m - 1)].hotKey)))
           continue;
         MakeCurrent(session, m);
@@ -142,10 +121,9 @@ void MenuLoop(Session& session) {
 }
 
 void OpenPullDown(Session& session) {
-  const int menu = session.bar.currentMenu;
   const Menu& m = Current(session);
   textui::PickList list;
-  list.items.assign(m.itemText.begin(), m.itemText.begin() + m.itemCount);
+  for (const MenuItem& item : m.items) list.items.emplace_back(item.text);
   list.column = m.column;
   list.row = 2;
   list.frame = textui::Frame::kDoubleHorizontalShadow;
@@ -162,7 +140,7 @@ void OpenPullDown(Session& session) {
   for (;;) {
     int chosen = textui::RunPickList(session.kit, list, open, helpHook);
     if (chosen == 0) break;
-    m.itemAction[static_cast<std::size_t>(chosen - 1)](session, MenuCode(session.bar, menu, chosen));
+    RunItem(session, m.items[static_cast<std::size_t>(chosen - 1)]);
     textui::DrawPickList(session.kit, list, open);
   }
   textui::ClosePickList(session.kit, list, open);

@@ -6,15 +6,8 @@
 
 namespace quillbox::menu {
 
-// The table before it is filled: one menu, empty texts, column 1, no
-// items, every action UndefinedItem.
-MenuBar EmptyMenuBar();
-// Quillbox's three menus and seven items.
-void FillMenuBar(MenuBar& bar);
-
-// The code of item `item` of menu `menu`: the item number plus the item
-// counts of the menus before it.
-int MenuCode(const MenuBar& bar, int menu, int item);
+// Quillbox's three menus and their seven items, the first menu current.
+MenuBar QuillboxMenuBar();
 
 void DrawMainScreen(Session& session);
 void DrawTopBar(Session& session);

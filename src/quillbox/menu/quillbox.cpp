@@ -61,8 +61,7 @@ int RunQuillbox(textui::Backend& backend, const std::string& programPath) {
     platform::Halt(kExitCannotStart);
   }
   quillbox::SavePreservedFolders(session.setup);
-  session.bar = EmptyMenuBar();
-  FillMenuBar(session.bar);
+  session.bar = QuillboxMenuBar();
   session.help = HelpLocationOf(programPath);
 
   DrawMainScreen(session);

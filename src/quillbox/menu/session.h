@@ -2,7 +2,7 @@
 // the folder files lie and where the help file is looked for.
 #pragma once
 
-#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,27 +14,35 @@ namespace quillbox::menu {
 
 struct Session;
 
-// What choosing a pull-down item does; it gets the item's menu code.
-using ItemAction = void (*)(Session& session, int menuCode);
+// What choosing a pull-down item does.
+using ItemAction = void (*)(Session& session);
 
-inline constexpr int kMaxMenus = 10;
-inline constexpr int kMaxItems = 20;
+// One pull-down item: its text (up to 20 characters), what choosing it
+// does, and the page of the help file that F1 shows for it.
+struct MenuItem {
+  std::string_view text;
+  ItemAction action;
+  int helpPage;
+};
 
+// One top menu: its title (up to 15 characters) and hot letter, the column
+// of the title in row 1 and of the pull-down's left edge, its status line
+// (up to 60 characters), the help page of F1 in the top bar, its items.
 struct Menu {
-  std::string title;       // up to 15 characters
-  char hotKey = ' ';
-  int column = 1;          // of the title in row 1 and of the pull-down's left edge
-  std::string status;      // up to 60 characters
-  int itemCount = 0;       // 0..20
-  std::array<std::string, kMaxItems> itemText{};  // up to 20 characters each
-  std::array<ItemAction, kMaxItems> itemAction{};
+  std::string_view title;
+  char hotKey;
+  int column;
+  std::string_view status;
+  int helpPage;
+  std::span<const MenuItem> items;
 };
 
 struct MenuBar {
-  int menuCount = 1;
-  std::array<Menu, kMaxMenus> menus{};
-  int currentMenu = 1;
+  std::span<const Menu> menus;
+  int currentMenu = 1;  // from 1
 };
+
+inline const Menu& CurrentMenu(const MenuBar& bar) { return bar.menus[static_cast<std::size_t>(bar.currentMenu - 1)]; }
 
 // The help file: ProgramDir + ProgramName + ".HLP".
 struct HelpLocation {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <span>
+#include <string>
+
 #include "quillbox/menu/menu_bar.h"
 #include "quillbox/menu/menu_fixture.h"
 
@@ -43,8 +47,7 @@ TEST(HelpPages, LinesAreLengthPrefixedAndCutAtForty) {
 }
 
 TEST(HelpPages, TopicsMapToPages) {
-  quillbox::menu::MenuBar bar = quillbox::menu::EmptyMenuBar();
-  quillbox::menu::FillMenuBar(bar);
+  quillbox::menu::MenuBar bar = quillbox::menu::QuillboxMenuBar();
   struct Case {
     int current, topic, page;
   };
@@ -52,6 +55,29 @@ TEST(HelpPages, TopicsMapToPages) {
                         Case{2, 2, 7}, Case{3, 1, 8}, Case{3, 2, 9}}) {
     bar.currentMenu = c.current;
     EXPECT_EQ(quillbox::menu::HelpPageOfTopic(bar, c.topic), c.page) << c.current << "/" << c.topic;
+  }
+}
+
+// Each row of the menu table names its own page of the shipped help file:
+// the page is headed by the row's text in capitals.
+TEST(HelpPages, EachMenuRowsPageIsHeadedWithItsText) {
+  const std::string built = testsupport::ReadFile(SIDECAR_BUILT_HELP);
+  auto heading = [&built](int page) {
+    const auto at = static_cast<std::size_t>(page) * quillbox::menu::kHelpPageSize;
+    if (at + quillbox::menu::kHelpPageSize > built.size()) return std::string("(no page)");
+    auto bytes = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(built.data()) + at,
+                                               quillbox::menu::kHelpPageSize);
+    return quillbox::menu::DecodeHelpPage(bytes)[0];
+  };
+  auto capitals = [](std::string_view text) {
+    std::string up(text);
+    for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return up;
+  };
+  const quillbox::menu::MenuBar bar = quillbox::menu::QuillboxMenuBar();
+  for (const quillbox::menu::Menu& menu : bar.menus) {
+    EXPECT_EQ(heading(menu.helpPage), capitals(menu.title));
+    for (const quillbox::menu::MenuItem& item : menu.items) EXPECT_EQ(heading(item.helpPage), capitals(item.text));
   }
 }
 
@@ -120,8 +146,7 @@ TEST_F(HelpFileTest, TheBoxShowsTheLinesAndGivesTheScreenBack) {
   Put("bin/QUILLBOX.HLP", page);
   quillbox::menu::Session session;
   session.kit.backend = &backend;
-  session.bar = quillbox::menu::EmptyMenuBar();
-  quillbox::menu::FillMenuBar(session.bar);
+  session.bar = quillbox::menu::QuillboxMenuBar();
   session.help = where;
   textui::FillBox(session.kit, 1, 1, 80, 25, 178, Attr(7, 0));
   textui::Screen before = session.kit.screen;

@@ -367,14 +367,14 @@ TEST_F(MenuTest, UndefinedItemSaysSoOnRow25ThenClearsIt) {
   quillbox::menu::Session session;
   session.kit.backend = &backend;
   Keys({'x'});
-  quillbox::menu::UndefinedItem(session, 3);
+  quillbox::menu::UndefinedItem(session);
   const textui::Screen& s = ShownAt(0);
   EXPECT_EQ(Text(s, 5, 25, 30), "This topic hasn't been defined");
   EXPECT_TRUE(AllAttr(s, 5, 25, 30, Attr(12, 0)));
   EXPECT_EQ(Text(session.kit.screen, 5, 25, 30), std::string(30, ' '));
   EXPECT_TRUE(AllAttr(session.kit.screen, 5, 25, 30, Attr(12, 0)));
   Idle(200);
-  quillbox::menu::UndefinedItem(session, 3);
+  quillbox::menu::UndefinedItem(session);
   EXPECT_EQ(backend.timedOut, 99);
 }
 
@@ -384,10 +384,10 @@ TEST_F(MenuTest, DispatchRestoresTheScreenAndReleasesSlot1) {
   textui::WriteAt(session.kit, 1, 1, "under", Attr(3, 0));
   textui::Screen before = session.kit.screen;
   Keys({'x', 'x'});
-  quillbox::menu::DispatchMenuCode(session, 8);  // no such item: UndefinedItem
+  quillbox::menu::RunItem(session, {"", &quillbox::menu::UndefinedItem, 0});
   EXPECT_EQ(session.kit.screen, before);
   EXPECT_FALSE(session.kit.slots[0].has_value());
-  quillbox::menu::DispatchMenuCode(session, 6);
+  quillbox::menu::RunItem(session, {"About", &quillbox::menu::ShowAbout, 8});
   EXPECT_EQ(session.kit.screen, before);
   EXPECT_FALSE(session.kit.slots[0].has_value());
 }
