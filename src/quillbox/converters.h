@@ -28,12 +28,13 @@ void SavePreservedFolders(FolderSetup& setup);
 using Failure = std::optional<std::string>;
 
 // Each conversion shows its progress line on `status` and returns its
-// failure; after one, Folder.Cfg is as it was.
-Failure ConvertRemoteAccess(const FolderSetup& setup, StatusLine& status);  // menu code 1
-Failure ConvertSuperBbs(const FolderSetup& setup, StatusLine& status);      // menu code 2
-Failure ConvertQuickBbs(const FolderSetup& setup, StatusLine& status);      // menu code 3
-Failure ConvertGEcho(const FolderSetup& setup, StatusLine& status);         // menu code 4
-Failure ConvertFMail(const FolderSetup& setup, StatusLine& status);         // menu code 5
+// failure; after one, Folder.Cfg is as it was. The menu items of the same
+// names run them.
+Failure ConvertRemoteAccess(const FolderSetup& setup, StatusLine& status);
+Failure ConvertSuperBbs(const FolderSetup& setup, StatusLine& status);
+Failure ConvertQuickBbs(const FolderSetup& setup, StatusLine& status);
+Failure ConvertGEcho(const FolderSetup& setup, StatusLine& status);
+Failure ConvertFMail(const FolderSetup& setup, StatusLine& status);
 using Converter = Failure (*)(const FolderSetup& setup, StatusLine& status);
 
 // At the end of a normal run: deletes the work file when it exists.

@@ -16,13 +16,15 @@ struct Session;
 
 // What choosing a pull-down item does.
 using ItemAction = void (*)(Session& session);
+// The action of an item that has none of its own (in actions.h).
+void UndefinedItem(Session& session);
 
 // One pull-down item: its text (up to 20 characters), what choosing it
 // does, and the page of the help file that F1 shows for it.
 struct MenuItem {
   std::string_view text;
-  ItemAction action;
-  int helpPage;
+  ItemAction action = &UndefinedItem;
+  int helpPage = 0;
 };
 
 // One top menu: its title (up to 15 characters) and hot letter, the column

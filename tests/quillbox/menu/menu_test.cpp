@@ -384,7 +384,7 @@ TEST_F(MenuTest, DispatchRestoresTheScreenAndReleasesSlot1) {
   textui::WriteAt(session.kit, 1, 1, "under", Attr(3, 0));
   textui::Screen before = session.kit.screen;
   Keys({'x', 'x'});
-  quillbox::menu::RunItem(session, {"", &quillbox::menu::UndefinedItem, 0});
+  quillbox::menu::RunItem(session, {"Not yet"});  // no action of its own: UndefinedItem
   EXPECT_EQ(session.kit.screen, before);
   EXPECT_FALSE(session.kit.slots[0].has_value());
   quillbox::menu::RunItem(session, {"About", &quillbox::menu::ShowAbout, 8});
