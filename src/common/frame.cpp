@@ -87,11 +87,19 @@ std::string LongDateText() {
 void FatalNotFound(std::string_view dir, std::string_view name, bool restoreCursor) {
   namespace console = platform::console;
   console::SetColour(kLightRed);
-  const std::string line = "     " + CutDosText(dir, kDirectoryMax) + CutDosText(name, kDirectoryMax) + " Not Found!";
-  console::WriteLine(line);
+  Fail("     " + CutDosText(dir, kDirectoryMax) + CutDosText(name, kDirectoryMax) + " Not Found!", 1,
+       {.cursorNormal = restoreCursor});
+}
+
+void Fail(std::string_view line, int code, FailureEnd end) {
+  namespace console = platform::console;
+  if (end.lineEnd)
+    console::WriteLine(line);
+  else
+    console::Write(line);
   EchoFailure(line);
-  if (restoreCursor) console::CursorNormal();
-  platform::Halt(1);
+  if (end.cursorNormal) console::CursorNormal();
+  platform::Halt(code);
 }
 
 void EchoFailure(std::string_view screenLine) {

@@ -66,6 +66,17 @@ std::string LongDateText();
 // normal shape when `restoreCursor` is set.
 [[noreturn]] void FatalNotFound(std::string_view dir, std::string_view name, bool restoreCursor = false);
 
+// How the line of a failure leaves the screen: with its line end or
+// without one, and the cursor as it is or back to its normal shape.
+struct FailureEnd {
+  bool lineEnd = true;
+  bool cursorNormal = false;
+};
+
+// Ends the run with a failure: `line` on the screen in the current colour,
+// the same words on standard error (EchoFailure), then exit code `code`.
+[[noreturn]] void Fail(std::string_view line, int code, FailureEnd end = {});
+
 // A line that ends the run with a failure, as the screen shows it, goes
 // also to standard error when standard output is not a terminal, so a
 // script that sends the screen away still learns why the run failed. The

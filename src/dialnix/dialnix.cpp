@@ -25,10 +25,7 @@ constexpr std::size_t kLogNameMax = 79;
 
 [[noreturn]] void DriverMissing() {
   console::WriteLine();
-  constexpr std::string_view kLine = "\xFE Fossil driver must be loaded. \xFE";
-  console::WriteLine(kLine);
-  common::EchoFailure(kLine);
-  platform::Halt(kExitNoDriver);
+  common::Fail("\xFE Fossil driver must be loaded. \xFE", kExitNoDriver);
 }
 
 }  // namespace

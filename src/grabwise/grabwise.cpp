@@ -19,21 +19,13 @@ constexpr std::string_view kTitle = "Grabwise \xF9 InterMail File Request Test U
   console::SetColour(common::kGreen);
   console::WriteLine("Command Line:");
   console::WriteLine();
-  constexpr std::string_view kCommandLine = "     Grabwise filename [!password]";
-  console::WriteLine(kCommandLine);
-  common::EchoFailure(kCommandLine);
-  platform::SetFileMode(platform::kModeReadWrite);
-  platform::Halt(kExitUsageOrNotFound);
+  common::Fail("     Grabwise filename [!password]", kExitUsageOrNotFound);
 }
 
 [[noreturn]] void RefuseRequest(std::string_view requestedName) {
   namespace console = platform::console;
   console::SetColour(common::kLightRed);
-  const std::string line = "          " + std::string(requestedName) + " - Bad or Missing Password";
-  console::WriteLine(line);
-  common::EchoFailure(line);
-  platform::SetFileMode(platform::kModeReadWrite);
-  platform::Halt(kExitPasswordFailed);
+  common::Fail("          " + std::string(requestedName) + " - Bad or Missing Password", kExitPasswordFailed);
 }
 
 }  // namespace

@@ -31,11 +31,8 @@ std::string FolderDirectory() {
     ShowBanner();
     console::WriteLine();
     console::SetColour(common::kLightRed);
-    const std::string line = "Unable to open " + imDir + "FD.Sys!";
-    console::Write(line);
-    common::EchoFailure(line);
-    console::CursorNormal();
-    platform::Halt(kExitCannotStart);
+    // The cursor hidden at start-up is shown again.
+    common::Fail("Unable to open " + imDir + "FD.Sys!", kExitCannotStart, {.lineEnd = false, .cursorNormal = true});
   }
   std::string dir = common::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset);
   platform::Close(fdSys);
