@@ -60,7 +60,6 @@ bool AlreadyRecorded(platform::DosFile& lastCall, const LastCallRecord& call) {
 
 bool UpdateLastCall(CallState& state, bool history) {
   std::string lastCallName = "LastCall." + state.TaskExtension;
-  platform::SetFileMode(platform::kModeReadWrite);
   state.Record.CallTime = SecondsSince1970(state.CallerStamp);
 
   // The compare and the write are one step under the lock: a parallel run
@@ -95,7 +94,6 @@ int CallmarkMain(const platform::Arguments& args) {
   CallState state;
   state.SystemDirectory = ReadSystemDirectory();
 
-  platform::SetFileMode(platform::kModeReadOnly);
   ParseNodeArgument(args[1], state);
   Reader reader = ReaderFor(common::UpperCase(args[2]));
   if (reader == nullptr) ShowUsage(kExitNotFound);

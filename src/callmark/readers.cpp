@@ -102,7 +102,7 @@ void ReadCallerFile(const CallerFile& source, CallState& state) {
   ShowBanner(state);
   std::string dir = common::AddBackslash(platform::GetEnv(source.variable));
   platform::DosFile file;
-  if (platform::Reset(file, dir + source.fileName, source.recordSize) != platform::kOk)
+  if (platform::OpenFile(file, dir + source.fileName, source.recordSize, platform::kModeReadOnly) != platform::kOk)
     common::FatalNotFound(dir, source.fileName);
 
   // Only whole records count: bytes of a record the BBS is still writing
@@ -157,7 +157,7 @@ std::string FindMakeWild() {
 std::string WildCatDirectory() {
   std::string makeWild = FindMakeWild();
   platform::DosFile file;
-  if (platform::Reset(file, makeWild, 1) != platform::kOk) common::FatalNotFound("", makeWild);
+  if (platform::OpenFile(file, makeWild, 1, platform::kModeReadOnly) != platform::kOk) common::FatalNotFound("", makeWild);
   platform::Seek(file, 163);
   std::uint8_t length = 0;
   platform::Read(file, std::span<std::uint8_t>(&length, 1));
@@ -195,7 +195,7 @@ void ReadTelegardCaller(CallState& state) {
   ShowBanner(state);
   std::string dir = common::AddBackslash(platform::GetEnv("TG"));
   platform::DosFile file;
-  if (platform::Reset(file, dir + "LastOn.Dat", 1) != platform::kOk) common::FatalNotFound(dir, "LastOn.Dat");
+  if (platform::OpenFile(file, dir + "LastOn.Dat", 1, platform::kModeReadOnly) != platform::kOk) common::FatalNotFound(dir, "LastOn.Dat");
   const TelegardLayout& layout = TelegardLayoutFor(platform::FileSize(file));
   std::vector<std::uint8_t> record(layout.recordSize);
   platform::Read(file, record);
@@ -209,7 +209,7 @@ void ReadWildCatCaller(CallState& state) {
   ShowBanner(state);
   std::string wildCatDirectory = WildCatDirectory();
   platform::DosFile file;
-  if (platform::Reset(file, wildCatDirectory + "NodeInfo.Dat", kNodeInfoRecordSize) != platform::kOk)
+  if (platform::OpenFile(file, wildCatDirectory + "NodeInfo.Dat", kNodeInfoRecordSize, platform::kModeReadOnly) != platform::kOk)
     common::FatalNotFound(wildCatDirectory, "NodeInfo.Dat");
   std::vector<std::uint8_t> record(kNodeInfoRecordSize);
   if (state.NodeNumber < 0) platform::RunError(platform::kDiskReadError, "reading " + file.name);

@@ -50,7 +50,6 @@ void UpdateOnce(const WatchPlan& plan) {
   CallState state;
   state.ShowsBanner = false;
   state.SystemDirectory = ReadSystemDirectory();
-  platform::SetFileMode(platform::kModeReadOnly);
   ParseNodeArgument(plan.node, state);
   plan.reader(state);
   if (UpdateLastCall(state, plan.history)) ShowRecordedCall(state, plan);
@@ -141,7 +140,6 @@ int WatchMain(const platform::Arguments& args) {
     shown = presence;
     if (!WholeCallerFile(plan.mode, size)) continue;
     platform::RunStep([&plan] { UpdateOnce(plan); });
-    platform::SetFileMode(platform::kModeReadWrite);
     platform::FlushOutputOrEnd();
   }
   platform::CloseWatch(watch);

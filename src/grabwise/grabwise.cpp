@@ -31,8 +31,6 @@ constexpr std::string_view kTitle = "Grabwise \xF9 InterMail File Request Test U
 }  // namespace
 
 int GrabwiseMain(const platform::Arguments& args) {
-  // The mailer may hold FD.Sys and Request.Cfg open: read them deny-none.
-  platform::SetFileMode(platform::kModeReadOnly);
   common::ShowStartupScreen(kTitle);
   platform::console::SetColour(common::kLightBlue);
   // DOS cannot pass an empty argument; from a shell one means no name.
@@ -48,7 +46,6 @@ int GrabwiseMain(const platform::Arguments& args) {
   if (!AliasSearch(settings.FileRequestAliasList, requested))
     DirectorySearch(settings.FileRequestDirectoryList, requested);
 
-  platform::SetFileMode(platform::kModeReadWrite);
   return kExitDone;
 }
 

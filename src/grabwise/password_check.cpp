@@ -23,7 +23,7 @@ bool PasswordTestPasses(std::string_view systemDirectory, std::string_view reque
                         std::string_view givenPassword) {
   platform::DosFile requestCfg;
   std::string name = common::JoinedPath(systemDirectory, "Request.Cfg");
-  if (platform::Reset(requestCfg, name, kRequestEntrySize) != platform::kOk) return true;
+  if (platform::OpenFile(requestCfg, name, kRequestEntrySize, platform::kModeReadOnly) != platform::kOk) return true;
   // Only whole records count; bytes after the last one are left unread.
   const std::uint64_t count = platform::FileSize(requestCfg);
   std::array<std::uint8_t, kRequestEntrySize> record{};

@@ -124,7 +124,7 @@ TEST(Frame, ReadSysConfigTextIsBoundedAndStopsAtZero) {
   b.Z(200, "C:\\IM\\SYSTEM\\", 71);
   testsupport::WriteFile(dir / "FD.Sys", b);
   platform::DosFile f;
-  ASSERT_EQ(platform::Reset(f, dir.str() + "/FD.Sys", 1), 0);
+  ASSERT_EQ(platform::OpenFile(f, dir.str() + "/FD.Sys", 1, platform::kModeReadWrite), 0);
   EXPECT_EQ(common::ReadSysConfigText(f, 100), "");
   EXPECT_EQ(common::ReadSysConfigText(f, 200), "C:\\IM\\SYSTEM\\");
   EXPECT_EQ(common::ReadSysConfigText(f, testsupport::kFdSysSystemDirectory), std::string(71, 'Z'));

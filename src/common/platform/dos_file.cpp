@@ -24,7 +24,6 @@ namespace {
 constexpr std::size_t kBufferSize = 128 * 1024;
 constexpr std::size_t kSmallestFill = 4 * 1024;
 constexpr int kLockWaitMs = 10'000;
-std::uint8_t g_fileMode = kModeReadWrite;
 
 // What the open's fstat found serves until the handle writes.
 void Know(DosFile& f, const struct stat& st) {
@@ -87,8 +86,6 @@ void Adopt(DosFile& f, int fd, std::string_view name, std::uint32_t recordSize, 
   f.statKnown = false;
 }
 
-void SetFileMode(std::uint8_t mode) { g_fileMode = mode; }
-
 DosFile::DosFile(DosFile&& other) noexcept { *this = std::move(other); }
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
@@ -129,12 +126,8 @@ int OpenFile(DosFile& f, std::string_view name, std::uint32_t recordSize, std::u
   return kOk;
 }
 
-int Reset(DosFile& f, std::string_view name, std::uint32_t recordSize) {
-  return OpenFile(f, name, recordSize, g_fileMode);
-}
-
 int ResetLocked(DosFile& f, std::string_view name, std::uint32_t recordSize) {
-  int err = Reset(f, name, recordSize);
+  int err = OpenFile(f, name, recordSize, kModeReadWrite);
   if (err != kOk) return err;
   // Another run holding the lock may be changing the file: what the open
   // saw of it is taken again once the lock is ours. The wait is bounded,

@@ -1,7 +1,7 @@
 // Record files and files of bytes, opened as DOS opens them.
 //
 // How each entry point fails:
-// - opening, creating and erasing (Reset, OpenFile, ResetLocked, Rewrite,
+// - opening, creating and erasing (OpenFile, ResetLocked, Rewrite,
 //   CreateNewFile, EraseStale, Erase), TryWrite and ReadOrError return 0
 //   or the DOS error, and never stop the program;
 // - the record reads and writes, and Seek, FileSize, FileStamp and Close,
@@ -23,12 +23,10 @@
 
 namespace platform {
 
-// Open modes: 2 reads and writes; 0x40 reads only, deny none.
+// Open modes, given to each open: 2 reads and writes; 0x40 reads only,
+// deny none (for a file another program, such as the mailer, may hold).
 inline constexpr std::uint8_t kModeReadWrite = 2;
 inline constexpr std::uint8_t kModeReadOnly = 0x40;
-
-// The program's current open mode for record files (2 at start).
-void SetFileMode(std::uint8_t mode);
 
 // A record file (record size 1 for a file of bytes). Reads are buffered,
 // so reading record after record costs no system call per record.
@@ -61,15 +59,14 @@ struct DosFile {
 
 bool IsOpen(const DosFile& f);
 
-// Opens an existing file under the current open mode (Reset). Only a
-// regular file opens: a FIFO, device, socket or folder is access denied
-// (5), without a wait.
-int Reset(DosFile& f, std::string_view name, std::uint32_t recordSize);
-// The same with an explicit open mode.
+// Opens an existing file in the open `mode` (Reset). Only a regular file
+// opens: a FIFO, device, socket or folder is access denied (5), without a
+// wait.
 int OpenFile(DosFile& f, std::string_view name, std::uint32_t recordSize, std::uint8_t mode);
 
-// Reset, then held under an exclusive lock until Close, so that parallel
-// runs take turns at reading the size and writing.
+// Opens an existing file for reading and writing, then holds it under an
+// exclusive lock until Close, so that parallel runs take turns at reading
+// the size and writing.
 int ResetLocked(DosFile& f, std::string_view name, std::uint32_t recordSize);
 
 // Creates a file, emptying an existing one (Rewrite). A file whose name

@@ -85,7 +85,6 @@ int RunProgram(const std::vector<std::string>& args, const ProgramBody& body, bo
   }
   if (cp437.empty()) cp437.emplace_back();
   if (CommandName().empty() && !args.empty()) SetCommandName(FileNameOf(args[0]));
-  SetFileMode(kModeReadWrite);
   ForgetListings();
   int code = 0;
   try {
@@ -95,7 +94,6 @@ int RunProgram(const std::vector<std::string>& args, const ProgramBody& body, bo
     code = e.code;
   }
   code = FinishOutput(code);
-  SetFileMode(kModeReadWrite);
   return code & 0xFF;
 }
 

@@ -36,7 +36,7 @@ TEST(DosFile, RecordsReadWriteSeekAndWholeRecordSize) {
   TempDir dir;
   testsupport::WriteFile(dir / "r.dat", "AAAABBBBCC");  // two records and a partial one
   platform::DosFile f;
-  ASSERT_EQ(platform::Reset(f, dir.str() + "/r.dat", 4), 0);
+  ASSERT_EQ(platform::OpenFile(f, dir.str() + "/r.dat", 4, platform::kModeReadWrite), 0);
   EXPECT_EQ(platform::FileSize(f), 2u);
   std::uint8_t rec[4];
   platform::Seek(f, 1);
@@ -55,7 +55,7 @@ TEST(DosFile, ReadPastTheEndIsRuntimeError100) {
   TempDir dir;
   testsupport::WriteFile(dir / "short.dat", "AB");
   platform::DosFile f;
-  ASSERT_EQ(platform::Reset(f, dir.str() + "/short.dat", 4), 0);
+  ASSERT_EQ(platform::OpenFile(f, dir.str() + "/short.dat", 4, platform::kModeReadWrite), 0);
   auto e = testsupport::RunUntilHalt([&] {
     std::uint8_t rec[4];
     platform::Read(f, rec);
@@ -68,9 +68,9 @@ TEST(DosFile, ReadPastTheEndIsRuntimeError100) {
 TEST(DosFile, OpenErrorsAreReturnedNotStopped) {
   TempDir dir;
   platform::DosFile f;
-  EXPECT_EQ(platform::Reset(f, dir.str() + "/none.dat", 1), 2);
-  EXPECT_EQ(platform::Reset(f, dir.str() + "/nodir/none.dat", 1), 3);
-  EXPECT_EQ(platform::Reset(f, dir.str(), 1), 5);  // a folder is no file
+  EXPECT_EQ(platform::OpenFile(f, dir.str() + "/none.dat", 1, platform::kModeReadWrite), 2);
+  EXPECT_EQ(platform::OpenFile(f, dir.str() + "/nodir/none.dat", 1, platform::kModeReadWrite), 3);
+  EXPECT_EQ(platform::OpenFile(f, dir.str(), 1, platform::kModeReadWrite), 5);  // a folder is no file
 }
 
 TEST(DosFile, OpenModes) {
@@ -86,11 +86,9 @@ TEST(DosFile, OpenModes) {
     EXPECT_EQ(platform::OpenFile(f, dir.str() + "/ro.dat", 1, platform::kModeReadWrite), 5);
   }
 
-  // Reset follows the program's current mode.
-  platform::SetFileMode(platform::kModeReadOnly);
-  ASSERT_EQ(platform::Reset(f, dir.str() + "/ro.dat", 1), 0);
+  // The mode given to the open is the one it opens in.
+  ASSERT_EQ(platform::OpenFile(f, dir.str() + "/ro.dat", 1, platform::kModeReadOnly), 0);
   EXPECT_FALSE(f.writable);
-  platform::SetFileMode(platform::kModeReadWrite);
 }
 
 TEST(DosFile, ReadsAreBufferedAcrossRecords) {
@@ -99,7 +97,7 @@ TEST(DosFile, ReadsAreBufferedAcrossRecords) {
   for (int i = 0; i < 5000; ++i) b.U16(static_cast<std::size_t>(i) * 2, static_cast<std::uint16_t>(i));
   testsupport::WriteFile(dir / "n.dat", b);
   platform::DosFile f;
-  ASSERT_EQ(platform::Reset(f, dir.str() + "/n.dat", 2), 0);
+  ASSERT_EQ(platform::OpenFile(f, dir.str() + "/n.dat", 2, platform::kModeReadWrite), 0);
   int count = 0;
   std::uint8_t rec[2];
   while (platform::TryRead(f, rec)) {
@@ -124,7 +122,7 @@ TEST(DosFile, ReadUpToReportsWhatArrived) {
   TempDir dir;
   testsupport::WriteFile(dir / "b.dat", "12345");
   platform::DosFile f;
-  ASSERT_EQ(platform::Reset(f, dir.str() + "/b.dat", 1), 0);
+  ASSERT_EQ(platform::OpenFile(f, dir.str() + "/b.dat", 1, platform::kModeReadWrite), 0);
   std::uint8_t buf[10];
   EXPECT_EQ(platform::ReadUpTo(f, buf), 5u);
   EXPECT_EQ(platform::ReadUpTo(f, buf), 0u);
@@ -174,7 +172,7 @@ TEST(DosFile, StampIsTheModificationTimeInLocalTime) {
   struct timespec times[2] = {{740154623, 0}, {740154623, 0}};
   utimensat(AT_FDCWD, (dir / "s.dat").c_str(), times, 0);
   platform::DosFile f;
-  ASSERT_EQ(platform::Reset(f, dir.str() + "/s.dat", 1), 0);
+  ASSERT_EQ(platform::OpenFile(f, dir.str() + "/s.dat", 1, platform::kModeReadWrite), 0);
   std::uint32_t stamp = platform::FileStamp(f);
   EXPECT_EQ(stamp >> 16, (13u << 9) | (6u << 5) | 15u);
   EXPECT_EQ(stamp & 0xFFFF, (14u << 11) | (30u << 5) | 11u);
@@ -302,7 +300,7 @@ TEST(DosFile, ARunTimeErrorNamesTheHostsReasonOfThatFailureOnly) {
   TempDir dir;
   testsupport::WriteFile(dir / "EMPTY.DAT", "");
   platform::DosFile f;
-  ASSERT_EQ(platform::Reset(f, dir.str() + "/EMPTY.DAT", 1), 0);
+  ASSERT_EQ(platform::OpenFile(f, dir.str() + "/EMPTY.DAT", 1, platform::kModeReadWrite), 0);
   platform::DosErrorFromErrno(EIO);  // a failure the program handled itself
   std::uint8_t byte = 0;
   testsupport::Ending e = testsupport::RunUntilHalt([&] { platform::Read(f, std::span<std::uint8_t>(&byte, 1)); });

@@ -51,7 +51,7 @@ TEST(DosPath, UnmappedDriveFailsWithOneHint) {
   EXPECT_NE(errors.find("DOSDRIVE_Q"), std::string::npos);
   EXPECT_EQ(errors.find("DOSDRIVE_Q"), errors.rfind("DOSDRIVE_Q"));  // said once
   platform::DosFile f;
-  EXPECT_EQ(platform::Reset(f, "Q:\\X", 1), 2);
+  EXPECT_EQ(platform::OpenFile(f, "Q:\\X", 1, platform::kModeReadWrite), 2);
 }
 
 TEST(DosPath, PathsWithoutDriveAreHostPaths) {
@@ -212,14 +212,14 @@ TEST(DosPath, DeviceNamesAreNeverHostFiles) {
   ASSERT_EQ(platform::RewriteBeside(f, d + "NUL", 1), 0);
   platform::WriteBytes(f, text);
   ASSERT_EQ(platform::CommitFile(f), 0);
-  ASSERT_EQ(platform::Reset(f, d + "NUL", 1), 0);
+  ASSERT_EQ(platform::OpenFile(f, d + "NUL", 1, platform::kModeReadWrite), 0);
   EXPECT_EQ(platform::FileSize(f), 0u);
   platform::Close(f);
   for (const char* name : {"CON", "AUX.DAT", "COM1", "LPT2.LOG", "PRN"}) {
     EXPECT_EQ(platform::Rewrite(f, d + name, 1), 5) << name;
     EXPECT_EQ(platform::RewriteBeside(f, d + name, 1), 5) << name;
     EXPECT_EQ(platform::CreateNewFile(f, d + name, 1), 5) << name;
-    EXPECT_EQ(platform::Reset(f, d + name, 1), 5) << name;
+    EXPECT_EQ(platform::OpenFile(f, d + name, 1, platform::kModeReadWrite), 5) << name;
     EXPECT_EQ(platform::Erase(d + name), 5) << name;
     EXPECT_EQ(platform::EraseStale(d + name), 5) << name;
     EXPECT_FALSE(platform::EntryExists(d + name)) << name;

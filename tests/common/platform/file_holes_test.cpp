@@ -32,7 +32,7 @@ TEST(FileHoles, PassesOverTheWholeUnitsOfAHoleAndNoData) {
   TempDir dir;
   if (!MakeSparse(dir / "sparse.dat")) GTEST_SKIP() << "this file system keeps no holes";
   platform::DosFile f;
-  ASSERT_EQ(platform::Reset(f, dir.str() + "/sparse.dat", 1), 0);
+  ASSERT_EQ(platform::OpenFile(f, dir.str() + "/sparse.dat", 1, platform::kModeReadWrite), 0);
   struct Case {
     std::uint64_t from, unit, maxUnits;
     std::uint64_t most;   // the most units that may be passed: the data's own start
