@@ -10,12 +10,6 @@ namespace {
 
 using textui::Attr;
 
-// The one place a conversion's failure reaches the screen.
-void RunConverter(Session& session, quillbox::Converter convert) {
-  KitStatusLine status(session.kit);
-  if (const quillbox::Failure failure = convert(session.setup, status)) status.ShowFailure(*failure);
-}
-
 struct Placed {
   int column;
   int row;
@@ -46,11 +40,11 @@ constexpr std::array<Placed, 8> kKeyHelpKeys = {{
 
 }  // namespace
 
-void RemoteAccessItem(Session& session) { RunConverter(session, &quillbox::ConvertRemoteAccess); }
-void SuperBbsItem(Session& session) { RunConverter(session, &quillbox::ConvertSuperBbs); }
-void QuickBbsItem(Session& session) { RunConverter(session, &quillbox::ConvertQuickBbs); }
-void GEchoItem(Session& session) { RunConverter(session, &quillbox::ConvertGEcho); }
-void FMailItem(Session& session) { RunConverter(session, &quillbox::ConvertFMail); }
+// The one place a conversion's failure reaches the screen.
+void RunConverter(Session& session, quillbox::Converter convert) {
+  KitStatusLine status(session.kit);
+  if (const quillbox::Failure failure = convert(session.setup, status)) status.ShowFailure(*failure);
+}
 
 const std::array<std::string_view, 2> kMainNotice = {
     " Sidecar " SIDECAR_SHOWN_VERSION ": utilities beside the InterMail mailer ",

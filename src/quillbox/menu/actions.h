@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "quillbox/converters.h"
 #include "quillbox/menu/session.h"
 #include "quillbox/status_line.h"
 
@@ -14,12 +15,13 @@ namespace quillbox::menu {
 // what the action drew is gone once it returns.
 void RunItem(Session& session, const MenuItem& item);
 
-// The items' actions: the five converters and the two information boxes.
-void RemoteAccessItem(Session& session);
-void SuperBbsItem(Session& session);
-void QuickBbsItem(Session& session);
-void GEchoItem(Session& session);
-void FMailItem(Session& session);
+// The items' actions: a converter, whose failure shows on the status
+// line, and the two information boxes.
+void RunConverter(Session& session, quillbox::Converter convert);
+template <quillbox::Converter convert>
+void ConverterItem(Session& session) {
+  RunConverter(session, convert);
+}
 void ShowAbout(Session& session);
 void ShowKeyHelp(Session& session);
 // The action of an item that has none of its own.

@@ -23,13 +23,13 @@ constexpr std::uint8_t kShade = 178;
 // The menus, each row with its text, its action and its help page: pages
 // 0 to 2 are the top menus, 3 to 9 the items in the order shown.
 constexpr std::array<MenuItem, 3> kBbsItems = {{
-    {"Remote Access", &RemoteAccessItem, 3},
-    {"SuperBBS", &SuperBbsItem, 4},
-    {"QuickBBS", &QuickBbsItem, 5},
+    {"Remote Access", &ConverterItem<&quillbox::ConvertRemoteAccess>, 3},
+    {"SuperBBS", &ConverterItem<&quillbox::ConvertSuperBbs>, 4},
+    {"QuickBBS", &ConverterItem<&quillbox::ConvertQuickBbs>, 5},
 }};
 constexpr std::array<MenuItem, 2> kTosserItems = {{
-    {"GEcho", &GEchoItem, 6},
-    {"FMail", &FMailItem, 7},
+    {"GEcho", &ConverterItem<&quillbox::ConvertGEcho>, 6},
+    {"FMail", &ConverterItem<&quillbox::ConvertFMail>, 7},
 }};
 constexpr std::array<MenuItem, 2> kHelpItems = {{
     {"About", &ShowAbout, 8},
