@@ -69,7 +69,8 @@ void FlushWorkFile(DosFile& work, std::vector<std::uint8_t>& pending, const Fold
   pending.clear();
   if (err == platform::kOk) return;
   platform::Close(work);
-  platform::Erase(setup.workFile);
+  // The write error ends the run whether or not the work file goes.
+  static_cast<void>(platform::Erase(setup.workFile));
   platform::RunError(platform::kDiskWriteError, "writing " + setup.workFile);
 }
 
@@ -211,7 +212,7 @@ void DiscardWorkFile(const FolderSetup& setup) {
   // A work file that cannot be removed is harmless: the next start-up
   // removes it. Anything but a regular file is not the run's own.
   platform::EraseOnSignal({});
-  platform::EraseStale(setup.workFile);
+  static_cast<void>(platform::EraseStale(setup.workFile));
 }
 
 Failure WriteFolderFile(const FolderSetup& setup, StatusLine& status, const FolderSource& source) {

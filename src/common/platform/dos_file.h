@@ -62,27 +62,27 @@ bool IsOpen(const DosFile& f);
 // Opens an existing file in the open `mode` (Reset). Only a regular file
 // opens: a FIFO, device, socket or folder is access denied (5), without a
 // wait.
-int OpenFile(DosFile& f, std::string_view name, std::uint32_t recordSize, std::uint8_t mode);
+[[nodiscard]] int OpenFile(DosFile& f, std::string_view name, std::uint32_t recordSize, std::uint8_t mode);
 
 // Opens an existing file for reading and writing, then holds it under an
 // exclusive lock until Close, so that parallel runs take turns at reading
 // the size and writing.
-int ResetLocked(DosFile& f, std::string_view name, std::uint32_t recordSize);
+[[nodiscard]] int ResetLocked(DosFile& f, std::string_view name, std::uint32_t recordSize);
 
 // Creates a file, emptying an existing one (Rewrite). A file whose name
 // matches without regard to case is replaced.
-int Rewrite(DosFile& f, std::string_view name, std::uint32_t recordSize);
+[[nodiscard]] int Rewrite(DosFile& f, std::string_view name, std::uint32_t recordSize);
 
 // Creates a new file exclusively: never through a link, never over an
 // existing entry (access denied).
-int CreateNewFile(DosFile& f, std::string_view name, std::uint32_t recordSize);
+[[nodiscard]] int CreateNewFile(DosFile& f, std::string_view name, std::uint32_t recordSize);
 
 // Removes a stale file under any spelling of its name, as long as it is a
 // regular file: 0 when none is left, 5 when something else is there.
-int EraseStale(std::string_view name);
+[[nodiscard]] int EraseStale(std::string_view name);
 
 // Deletes a file.
-int Erase(std::string_view name);
+[[nodiscard]] int Erase(std::string_view name);
 
 void Seek(DosFile& f, std::uint64_t record);
 std::uint64_t FileSize(DosFile& f);        // in whole records
@@ -98,14 +98,14 @@ void Close(DosFile& f);
 // Reads up to `out.size()` bytes (a file of bytes); returns how many came.
 std::size_t ReadUpTo(DosFile& f, std::span<std::uint8_t> out);
 // Reads exactly `out.size()` bytes or returns false, the program going on.
-bool TryRead(DosFile& f, std::span<std::uint8_t> out);
+[[nodiscard]] bool TryRead(DosFile& f, std::span<std::uint8_t> out);
 // Like TryRead, with a failing host read returned as well: 0 (and `whole`
 // tells whether all bytes came), or the DOS error.
-int ReadOrError(DosFile& f, std::span<std::uint8_t> out, bool& whole);
+[[nodiscard]] int ReadOrError(DosFile& f, std::span<std::uint8_t> out, bool& whole);
 // Writes bytes at the current position; a failure is error 101.
 void WriteBytes(DosFile& f, std::span<const std::uint8_t> bytes);
 // The same, returning 0 or the DOS error.
-int TryWrite(DosFile& f, std::span<const std::uint8_t> bytes);
+[[nodiscard]] int TryWrite(DosFile& f, std::span<const std::uint8_t> bytes);
 
 // Writes a record at the current position; when the write fails, the file
 // is cut back to the size it had, so no part of a record is left behind,

@@ -42,9 +42,9 @@ struct FindState {
 // Returns 0 and the first match, or a DOS error (18 no more files, 3 path
 // not found). The pattern's last component holds the wildcards. What
 // `details` leaves out stays zero in the matches (the read-only bit too).
-int FindFirst(std::string_view pattern, std::uint8_t attrMask, FindState& state, SearchRec& rec,
+[[nodiscard]] int FindFirst(std::string_view pattern, std::uint8_t attrMask, FindState& state, SearchRec& rec,
               std::uint8_t details = kFindEverything);
-int FindNext(FindState& state, SearchRec& rec);
+[[nodiscard]] int FindNext(FindState& state, SearchRec& rec);
 
 // True when `name` matches the DOS `pattern` (name and extension split at
 // the last "."; "*" any run within its part; "?" one character, or none

@@ -16,12 +16,12 @@ namespace platform {
 // replaced is the one it points to, which must be a regular file with one
 // name the user may write, or nothing yet; else access is denied (5).
 // Leftovers of runs that are gone are removed first.
-int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize);
+[[nodiscard]] int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize);
 
 // Flushes the new file to disk and renames it over the target, keeping the
 // name the target has on disk, its permissions and, where the system lets
 // us, its owner and group. On failure the new file is removed.
-int CommitFile(DosFile& f);
+[[nodiscard]] int CommitFile(DosFile& f);
 
 // Removes the new file, the target untouched (as the destructor does).
 void DiscardFile(DosFile& f);

@@ -38,7 +38,7 @@ enum class WatchEvent {
 // never cut into what the program is doing; one ignored at start stays
 // ignored. Returns 0 or the DOS error (3 for a drive that is not mapped),
 // with FileWatch::reason set where the host's reason says more.
-int OpenWatch(FileWatch& w, std::string_view dosPath);
+[[nodiscard]] int OpenWatch(FileWatch& w, std::string_view dosPath);
 
 // Sleeps until the file changes or a signal comes, at most `milliseconds`
 // (negative: without a limit).

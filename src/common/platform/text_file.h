@@ -22,13 +22,13 @@ struct TextFile {
 };
 
 // Opens for reading, read access only. Returns 0 or the DOS error.
-int OpenText(TextFile& t, std::string_view name);
+[[nodiscard]] int OpenText(TextFile& t, std::string_view name);
 // Creates (or empties) for writing. Returns 0 or the DOS error.
-int CreateText(TextFile& t, std::string_view name);
+[[nodiscard]] int CreateText(TextFile& t, std::string_view name);
 // Creates a new file beside `target` for writing, committed by CommitText.
-int CreateTextBeside(TextFile& t, std::string_view target);
+[[nodiscard]] int CreateTextBeside(TextFile& t, std::string_view target);
 // Writes what is pending, flushes and renames over the target. 0 or error.
-int CommitText(TextFile& t);
+[[nodiscard]] int CommitText(TextFile& t);
 
 // True when no further line can be read.
 bool TextEof(TextFile& t);
@@ -40,12 +40,12 @@ bool ReadLine(TextFile& t, std::string& line, std::size_t capacity = 255);
 void WriteText(TextFile& t, std::string_view text);
 void WriteLine(TextFile& t, std::string_view text = {});
 // Like WriteText/WriteLine, but returning 0 or the DOS error.
-int TryWriteText(TextFile& t, std::string_view text);
+[[nodiscard]] int TryWriteText(TextFile& t, std::string_view text);
 // Writing in place: the text not yet written, for lines to be appended to
 // it; TryWriteFull then writes it out once it holds 64 KiB, as the writes
 // above do. 0 or the DOS error.
 std::string& PendingText(TextFile& t);
-int TryWriteFull(TextFile& t);
+[[nodiscard]] int TryWriteFull(TextFile& t);
 // Flushes and closes; a failure ends the program through the error stop.
 void CloseText(TextFile& t);
 

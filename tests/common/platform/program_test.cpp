@@ -142,7 +142,7 @@ int WritesPastTheLimit(const platform::Arguments&) {
   if (platform::RewriteBeside(f, g_target, 1) != 0) platform::Halt(9);
   std::vector<std::uint8_t> block(2 << 20, 'x');
   platform::WriteBytes(f, block);  // beyond the limit: error 101
-  platform::CommitFile(f);
+  static_cast<void>(platform::CommitFile(f));  // not reached
   return 0;
 }
 
