@@ -32,13 +32,6 @@ void EndLabel(std::string& line, std::size_t start) {
   line += ": ";
 }
 
-template <typename F>
-std::string Built(F append) {
-  std::string text;
-  append(text);
-  return text;
-}
-
 }  // namespace
 
 void AppendLabel(std::string& line, std::string_view name) {
@@ -55,11 +48,9 @@ void AppendLabel(std::string& line, std::string_view prefix, unsigned number) {
 }
 
 std::string Label(std::string_view name) {
-  return Built([&](std::string& s) { AppendLabel(s, name); });
-}
-
-std::string Label(std::string_view prefix, unsigned number) {
-  return Built([&](std::string& s) { AppendLabel(s, prefix, number); });
+  std::string text;
+  AppendLabel(text, name);
+  return text;
 }
 
 void AppendLine(Text& out, std::string_view line) {
@@ -93,8 +84,6 @@ void AppendHeading(Text& out, std::string_view titleLine) {
 
 void AppendNumber(std::string& line, std::uint32_t value) { line += Decimal(value).View(); }
 void AppendSignedNumber(std::string& line, std::int32_t value) { line += Decimal(value).View(); }
-std::string Number(std::uint32_t value) { return std::string(Decimal(value).View()); }
-std::string SignedNumber(std::int32_t value) { return std::string(Decimal(value).View()); }
 
 void AppendPadded(std::string& line, std::string_view text, std::size_t width) {
   if (text.size() < width) line.append(width - text.size(), ' ');
@@ -105,35 +94,21 @@ void AppendPaddedNumber(std::string& line, std::int64_t value, std::size_t width
   AppendPadded(line, Decimal(value).View(), width);
 }
 
-std::string PadLeft(std::string_view text, std::size_t width) {
-  return Built([&](std::string& s) { AppendPadded(s, text, width); });
-}
-
 void AppendTwoColumn(std::string& line, std::uint32_t value) { AppendPaddedNumber(line, value, 2); }
-std::string TwoColumn(std::uint32_t value) {
-  return Built([&](std::string& s) { AppendTwoColumn(s, value); });
-}
 
 void AppendTime(std::string& line, const sysconfig::TimeOfDay& time) {
   AppendTwoColumn(line, time.hour);
   line += ':';
   AppendTwoColumn(line, time.minute);
 }
-std::string Time(const sysconfig::TimeOfDay& time) {
-  return Built([&](std::string& s) { AppendTime(s, time); });
-}
 
 void AppendMasked(std::string& line, std::string_view text) { line.append(text.size(), '*'); }
-std::string Masked(std::string_view text) { return std::string(text.size(), '*'); }
 
 void AppendColourList(std::string& line, std::span<const std::uint8_t> colours) {
   for (std::size_t k = 0; k < colours.size(); ++k) {
     if (k > 0) line += ' ';
     AppendTwoColumn(line, colours[k]);
   }
-}
-std::string ColourList(std::span<const std::uint8_t> colours) {
-  return Built([&](std::string& s) { AppendColourList(s, colours); });
 }
 
 void AppendAddress(std::string& line, const sysconfig::FidoAddress& address) {
@@ -144,9 +119,6 @@ void AppendAddress(std::string& line, const sysconfig::FidoAddress& address) {
   AppendNumber(line, address.node);
   line += '.';
   AppendNumber(line, address.point);
-}
-std::string Address(const sysconfig::FidoAddress& address) {
-  return Built([&](std::string& s) { AppendAddress(s, address); });
 }
 
 void AppendBitNames(Text& out, std::string_view label, std::uint16_t value, std::span<const BitName> names) {

@@ -1,7 +1,6 @@
 // How the export turns values into text: labels, section headings and the
-// value renderings every section uses. The Append forms add to a line in
-// place, so a line is built without a text per field; the others return
-// the same text on its own.
+// value renderings every section uses. They add to a line in place, so a
+// line is built without a text per field.
 #pragma once
 
 #include <cstddef>
@@ -36,10 +35,10 @@ void AppendLine(Text& out, std::string_view line);
 
 // A 29-character label: the name, dots up to column 27, ": ".
 void AppendLabel(std::string& line, std::string_view name);
+// The label on its own, for the bit lists that begin with it.
 std::string Label(std::string_view name);
 // A numbered label: the prefix, the number in two columns, then as Label.
 void AppendLabel(std::string& line, std::string_view prefix, unsigned number);
-std::string Label(std::string_view prefix, unsigned number);
 
 // A line begun with the label, for the value to be appended to.
 [[nodiscard]] LineEnd NewLine(Text& out, std::string_view name);
@@ -50,23 +49,15 @@ void AppendHeading(Text& out, std::string_view titleLine);
 
 void AppendNumber(std::string& line, std::uint32_t value);
 void AppendSignedNumber(std::string& line, std::int32_t value);
-std::string Number(std::uint32_t value);
-std::string SignedNumber(std::int32_t value);
 // Right-aligned in `width` columns; wider values take the room they need.
 void AppendPadded(std::string& line, std::string_view text, std::size_t width);
 void AppendPaddedNumber(std::string& line, std::int64_t value, std::size_t width);
-std::string PadLeft(std::string_view text, std::size_t width);
 void AppendTwoColumn(std::string& line, std::uint32_t value);
-std::string TwoColumn(std::uint32_t value);
 void AppendTime(std::string& line, const sysconfig::TimeOfDay& time);
-std::string Time(const sysconfig::TimeOfDay& time);
 // One "*" per character of the text; the text itself is never written.
 void AppendMasked(std::string& line, std::string_view text);
-std::string Masked(std::string_view text);
 void AppendColourList(std::string& line, std::span<const std::uint8_t> colours);
-std::string ColourList(std::span<const std::uint8_t> colours);
 void AppendAddress(std::string& line, const sysconfig::FidoAddress& address);
-std::string Address(const sysconfig::FidoAddress& address);
 
 // One defined bit of a word bit set and the name written for it.
 struct BitName {

@@ -22,6 +22,16 @@ sysconfig::ZField<N> Field(std::string_view bytes) {
   return f;
 }
 
+// What an Append form writes after the text already on a line, which it
+// keeps.
+template <typename Append, typename... Args>
+std::string Appended(Append append, const Args&... args) {
+  std::string line = "|";
+  append(line, args...);
+  EXPECT_EQ(line.substr(0, 1), "|");
+  return line.substr(1);
+}
+
 TEST(Label, NameDotsColonAndSpaceMakeTwentyNineCharacters) {
   struct Case {
     std::string_view name;
@@ -40,11 +50,14 @@ TEST(Label, NameDotsColonAndSpaceMakeTwentyNineCharacters) {
 }
 
 TEST(Label, NumberedLabelsPutTheNumberInTwoColumns) {
-  EXPECT_EQ(Label("Macro Key #", 1), "Macro Key # 1..............: ");
-  EXPECT_EQ(Label("Macro Key #", 24), "Macro Key #24..............: ");
-  EXPECT_EQ(Label("Hidden Dialing Prefix ", 0), "Hidden Dialing Prefix  0...: ");
-  EXPECT_EQ(Label("External Mail String #", 10), "External Mail String #10...: ");
-  EXPECT_EQ(Label("System AKA #", 20), "System AKA #20.............: ");
+  const auto label = [](std::string& line, std::string_view prefix, unsigned number) {
+    AppendLabel(line, prefix, number);
+  };
+  EXPECT_EQ(Appended(label, "Macro Key #", 1u), "Macro Key # 1..............: ");
+  EXPECT_EQ(Appended(label, "Macro Key #", 24u), "Macro Key #24..............: ");
+  EXPECT_EQ(Appended(label, "Hidden Dialing Prefix ", 0u), "Hidden Dialing Prefix  0...: ");
+  EXPECT_EQ(Appended(label, "External Mail String #", 10u), "External Mail String #10...: ");
+  EXPECT_EQ(Appended(label, "System AKA #", 20u), "System AKA #20.............: ");
 }
 
 TEST(Heading, FiveLinesAroundTheTitle) {
@@ -65,28 +78,28 @@ TEST(Render, Numbers) {
     std::string_view want;
   };
   const Case cases[] = {
-      {Number(0), "0"},
-      {Number(255), "255"},
-      {Number(65535), "65535"},
-      {SignedNumber(0), "0"},
-      {SignedNumber(-1), "-1"},
-      {SignedNumber(INT32_MIN), "-2147483648"},
-      {SignedNumber(INT32_MAX), "2147483647"},
-      {TwoColumn(0), " 0"},
-      {TwoColumn(5), " 5"},
-      {TwoColumn(99), "99"},
-      {TwoColumn(120), "120"},
-      {PadLeft("7", 3), "  7"},
-      {PadLeft("-2147483648", 6), "-2147483648"},
+      {Appended(AppendNumber, 0u), "0"},
+      {Appended(AppendNumber, 255u), "255"},
+      {Appended(AppendNumber, 65535u), "65535"},
+      {Appended(AppendSignedNumber, std::int32_t{0}), "0"},
+      {Appended(AppendSignedNumber, std::int32_t{-1}), "-1"},
+      {Appended(AppendSignedNumber, std::int32_t{INT32_MIN}), "-2147483648"},
+      {Appended(AppendSignedNumber, std::int32_t{INT32_MAX}), "2147483647"},
+      {Appended(AppendTwoColumn, 0u), " 0"},
+      {Appended(AppendTwoColumn, 5u), " 5"},
+      {Appended(AppendTwoColumn, 99u), "99"},
+      {Appended(AppendTwoColumn, 120u), "120"},
+      {Appended(AppendPadded, std::string_view("7"), std::size_t{3}), "  7"},
+      {Appended(AppendPadded, std::string_view("-2147483648"), std::size_t{6}), "-2147483648"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
 TEST(Render, TimesAreTwoTwoColumnNumbers) {
-  EXPECT_EQ(Time({8, 5}), " 8: 5");
-  EXPECT_EQ(Time({0, 0}), " 0: 0");
-  EXPECT_EQ(Time({23, 59}), "23:59");
-  EXPECT_EQ(Time({255, 200}), "255:200");
+  EXPECT_EQ(Appended(AppendTime, sysconfig::TimeOfDay{8, 5}), " 8: 5");
+  EXPECT_EQ(Appended(AppendTime, sysconfig::TimeOfDay{0, 0}), " 0: 0");
+  EXPECT_EQ(Appended(AppendTime, sysconfig::TimeOfDay{23, 59}), "23:59");
+  EXPECT_EQ(Appended(AppendTime, sysconfig::TimeOfDay{255, 200}), "255:200");
 }
 
 TEST(Render, TextStopsAtTheZeroByteOrTheFieldsEnd) {
@@ -96,23 +109,23 @@ TEST(Render, TextStopsAtTheZeroByteOrTheFieldsEnd) {
 }
 
 TEST(Render, MaskedTextShowsOneStarPerCharacter) {
-  EXPECT_EQ(Masked(Field<21>("Secret").Text()), "******");
-  EXPECT_EQ(Masked(Field<21>("").Text()), "");
-  EXPECT_EQ(Masked(Field<21>(std::string(30, 'x')).Text()), std::string(21, '*'));
+  EXPECT_EQ(Appended(AppendMasked, Field<21>("Secret").Text()), "******");
+  EXPECT_EQ(Appended(AppendMasked, Field<21>("").Text()), "");
+  EXPECT_EQ(Appended(AppendMasked, Field<21>(std::string(30, 'x')).Text()), std::string(21, '*'));
 }
 
 TEST(Render, ColourListIsTwoColumnNumbersSeparatedByOneSpace) {
   std::array<std::uint8_t, 11> sevens;
   sevens.fill(7);
-  EXPECT_EQ(ColourList(sevens), " 7  7  7  7  7  7  7  7  7  7  7");
+  EXPECT_EQ(Appended(AppendColourList, std::span<const std::uint8_t>(sevens)), " 7  7  7  7  7  7  7  7  7  7  7");
   const std::array<std::uint8_t, 3> mixed = {0, 15, 112};
-  EXPECT_EQ(ColourList(mixed), " 0 15 112");
+  EXPECT_EQ(Appended(AppendColourList, std::span<const std::uint8_t>(mixed)), " 0 15 112");
 }
 
 TEST(Render, AddressIsZoneNetNodePoint) {
-  EXPECT_EQ(Address({1, 2, 3, 0}), "1:2/3.0");
-  EXPECT_EQ(Address({0, 0, 0, 0}), "0:0/0.0");
-  EXPECT_EQ(Address({65535, 65535, 65535, 65535}), "65535:65535/65535.65535");
+  EXPECT_EQ(Appended(AppendAddress, sysconfig::FidoAddress{1, 2, 3, 0}), "1:2/3.0");
+  EXPECT_EQ(Appended(AppendAddress, sysconfig::FidoAddress{0, 0, 0, 0}), "0:0/0.0");
+  EXPECT_EQ(Appended(AppendAddress, sysconfig::FidoAddress{65535, 65535, 65535, 65535}), "65535:65535/65535.65535");
 }
 
 TEST(BitNames, FirstSetBitOnTheLabelFurtherOnesOnContinuationLines) {
