@@ -18,15 +18,8 @@
 
 namespace callmark {
 
-// The file is only read, so it is opened for reading only.
-std::string ReadSystemDirectory() {
-  std::string imDir = common::InterMailDir();
-  platform::DosFile fdSys;
-  if (sysconfig::OpenSysConfig(fdSys, imDir) != platform::kOk) common::FatalNotFound(imDir, "FD.Sys");
-  std::string text = common::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset);
-  platform::Close(fdSys);
-  return common::AddBackslash(text);
-}
+// FD.Sys's name whole; the plain "Not Found!" line when it cannot be opened.
+std::string ReadSystemDirectory() { return sysconfig::ReadSystemFolder(common::InterMailDir(), {}); }
 
 namespace {
 

@@ -144,16 +144,31 @@ std::optional<SysConfig> ParseSysConfig(std::span<const std::uint8_t> bytes) {
   return c;
 }
 
-int OpenSysConfig(platform::DosFile& file, std::string_view interMailDir, std::size_t nameMax) {
-  const std::string name = common::JoinedPath(interMailDir, "FD.Sys", nameMax);
-  return platform::OpenFile(file, name, 1, platform::kModeReadOnly);
+void SysConfigNotFound(std::string_view interMailDir) { common::FatalNotFound(interMailDir, "FD.Sys"); }
+
+void OpenSysConfig(platform::DosFile& file, std::string_view interMailDir, const SysConfigSource& source) {
+  const std::string name = common::JoinedPath(interMailDir, "FD.Sys", source.nameMax);
+  if (platform::OpenFile(file, name, 1, platform::kModeReadOnly) == platform::kOk) return;
+  source.cannotOpen(interMailDir);
+  platform::Halt(1);
 }
 
-SysConfig LoadSysConfig(std::string_view interMailDir, bool restoreCursorOnFailure) {
+std::string SystemFolderOf(platform::DosFile& fdSys) {
+  return common::AddBackslash(common::ReadSysConfigText(fdSys, kSystemDirectoryOffset));
+}
+
+std::string ReadSystemFolder(std::string_view interMailDir, const SysConfigSource& source) {
+  platform::DosFile fdSys;
+  OpenSysConfig(fdSys, interMailDir, source);
+  std::string folder = SystemFolderOf(fdSys);
+  platform::Close(fdSys);
+  return folder;
+}
+
+SysConfig LoadSysConfig(std::string_view interMailDir, const SysConfigSource& source) {
   std::string name = std::string(interMailDir) + "FD.Sys";
   platform::DosFile file;
-  if (OpenSysConfig(file, interMailDir) != platform::kOk)
-    common::FatalNotFound(interMailDir, "FD.Sys", restoreCursorOnFailure);
+  OpenSysConfig(file, interMailDir, source);
   std::vector<std::uint8_t> bytes(kRecordSize);
   if (!platform::TryRead(file, bytes)) platform::RunError(platform::kDiskReadError, "reading " + name);
   platform::Close(file);

@@ -153,17 +153,36 @@ struct SysConfig {
 // Bytes past the record are not looked at.
 std::optional<SysConfig> ParseSysConfig(std::span<const std::uint8_t> bytes);
 
-// Opens interMailDir + "FD.Sys" as a file of bytes, read-only, deny none:
-// the mailer may hold it open, and a program only reads it. The name is
-// cut at `nameMax` characters first where a program holds it in a string
-// of that size. Returns 0 or the DOS error; each program says itself what
-// a failure means.
-int OpenSysConfig(platform::DosFile& file, std::string_view interMailDir,
-                  std::size_t nameMax = std::string_view::npos);
+// FD.Sys's name as it is, however long the InterMail folder.
+inline constexpr std::size_t kWholeName = std::string_view::npos;
 
-// Opens FD.Sys as above, reads one record and closes it. A file that cannot be opened ends the program through
-// FatalNotFound; one that is too short, through the run-time error stop
-// (error 100).
-SysConfig LoadSysConfig(std::string_view interMailDir, bool restoreCursorOnFailure = false);
+// The plain failure: five blanks, the InterMail folder, "FD.Sys Not
+// Found!" in light red, exit code 1 (common::FatalNotFound).
+[[noreturn]] void SysConfigNotFound(std::string_view interMailDir);
+
+// How a program opens FD.Sys: the length its name is cut to (where the
+// program holds it in a string of that size), and what it shows when the
+// file cannot be opened. `cannotOpen` is given the InterMail folder and ends the run;
+// should it return, the run ends with exit code 1 all the same.
+struct SysConfigSource {
+  std::size_t nameMax = kWholeName;
+  void (*cannotOpen)(std::string_view interMailDir) = &SysConfigNotFound;
+};
+
+// Opens interMailDir + "FD.Sys" as a file of bytes, read-only, deny none:
+// the mailer may hold it open, and a program only reads it. A file that
+// cannot be opened ends the run as `source` says.
+void OpenSysConfig(platform::DosFile& file, std::string_view interMailDir, const SysConfigSource& source);
+
+// The system folder of an open FD.Sys: its SystemDirectory text with a
+// "\" added, as common::AddBackslash makes a folder of it.
+std::string SystemFolderOf(platform::DosFile& fdSys);
+
+// Opens FD.Sys, reads the system folder and closes it again.
+std::string ReadSystemFolder(std::string_view interMailDir, const SysConfigSource& source);
+
+// Opens FD.Sys, reads one record and closes it. A file that is too short
+// ends the run through the run-time error stop (error 100).
+SysConfig LoadSysConfig(std::string_view interMailDir, const SysConfigSource& source = {});
 
 }  // namespace sysconfig

@@ -7,13 +7,22 @@
 
 namespace grabwise {
 
+namespace {
+
+// FD.Sys's name is held as a path, in 79 characters; the "Not Found!"
+// line when it cannot be opened.
+[[noreturn]] void FdSysNotFound(std::string_view imDir) {
+  common::FatalNotFound(imDir, "FD.Sys", /*restoreCursor=*/true);
+}
+constexpr sysconfig::SysConfigSource kFdSys{common::kPathMax, &FdSysNotFound};
+
+}  // namespace
+
 RequestSettings ReadRequestSettings() {
-  std::string imDir = common::InterMailDir();
   platform::DosFile fdSys;
-  if (sysconfig::OpenSysConfig(fdSys, imDir, common::kPathMax) != platform::kOk)
-    common::FatalNotFound(imDir, "FD.Sys", /*restoreCursor=*/true);
+  sysconfig::OpenSysConfig(fdSys, common::InterMailDir(), kFdSys);
   RequestSettings settings;
-  settings.SystemDirectory = common::AddBackslash(common::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset));
+  settings.SystemDirectory = sysconfig::SystemFolderOf(fdSys);
   settings.FileRequestDirectoryList =
       common::Cut(common::ReadSysConfigText(fdSys, sysconfig::kFileRequestDirectoryListOffset), common::kPathMax);
   settings.FileRequestAliasList =

@@ -9,13 +9,22 @@
 #include "scrivane/task_records.h"
 
 namespace scrivane {
+namespace {
+
+// FD.Sys's name whole; the "Not Found!" line when it cannot be opened.
+[[noreturn]] void FdSysNotFound(std::string_view imDir) {
+  common::FatalNotFound(imDir, "FD.Sys", /*restoreCursor=*/true);
+}
+constexpr sysconfig::SysConfigSource kFdSys{sysconfig::kWholeName, &FdSysNotFound};
+
+}  // namespace
 
 int ScrivaneMain(const platform::Arguments& /*args*/) {
   common::ShowStartupScreen(kTitle);
   const std::string interMailDir = common::InterMailDir();
   // Read whole (read access, deny none) before the export is begun, so a
   // missing or short FD.Sys leaves IntrMail.TCF untouched.
-  const sysconfig::SysConfig config = sysconfig::LoadSysConfig(interMailDir, /*restoreCursorOnFailure=*/true);
+  const sysconfig::SysConfig config = sysconfig::LoadSysConfig(interMailDir, kFdSys);
 
   ExportFile out;
   CreateExport(out, interMailDir + "IntrMail.TCF");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bytes/byte_writer.h"
+#include "support/fd_sys.h"
 #include "support/run_until_halt.h"
 #include "support/temp_dir.h"
 
@@ -92,6 +93,26 @@ TEST(SysConfig, LoadOfAShortFileIsRuntimeError100AndAMissingOneNotFound) {
   EXPECT_FALSE(sysconfig::ParseSysConfig(b.data).has_value());
   auto missing = testsupport::RunUntilHalt([&] { sysconfig::LoadSysConfig(dir.str() + "/none/"); });
   EXPECT_EQ(missing.code, 1);
+}
+
+TEST(SysConfig, TheSystemFolderIsItsTextWithABackslash) {
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir / "FD.Sys", testsupport::FdSys({{testsupport::kFdSysSystemDirectory, "C:\\IM\\SYSTEM"}}));
+  EXPECT_EQ(sysconfig::ReadSystemFolder(dir.str() + "/", {}), "C:\\IM\\SYSTEM\\");
+}
+
+// What a program's own failure was given; it returns, as it should not.
+std::string g_failedFolder;
+void NoteFailure(std::string_view interMailDir) { g_failedFolder = interMailDir; }
+
+TEST(SysConfig, AnFdSysThatCannotBeOpenedEndsTheRunAsTheProgramSays) {
+  testsupport::TempDir dir;
+  const std::string imDir = dir.str() + "/none/";
+  g_failedFolder.clear();
+  auto e = testsupport::RunUntilHalt([&] { sysconfig::ReadSystemFolder(imDir, {sysconfig::kWholeName, &NoteFailure}); });
+  EXPECT_EQ(g_failedFolder, imDir);
+  EXPECT_TRUE(e.halted);
+  EXPECT_EQ(e.code, 1);
 }
 
 }  // namespace

@@ -21,23 +21,20 @@ void ShowBanner() {
   console::WriteLine(common::NoticeLine());
 }
 
-// The folder directory: SystemDirectory of FD.Sys, which Quillbox only
-// reads, so it asks for read access alone. Ends the program with exit
-// code 1, on the plain console, when FD.Sys cannot be opened.
-std::string FolderDirectory() {
-  const std::string imDir = common::InterMailDir();
-  platform::DosFile fdSys;
-  if (sysconfig::OpenSysConfig(fdSys, imDir) != platform::kOk) {
-    ShowBanner();
-    console::WriteLine();
-    console::SetColour(common::kLightRed);
-    // The cursor hidden at start-up is shown again.
-    common::Fail("Unable to open " + imDir + "FD.Sys!", kExitCannotStart, {.lineEnd = false, .cursorNormal = true});
-  }
-  std::string dir = common::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset);
-  platform::Close(fdSys);
-  return common::AddBackslash(dir);
+// Ends the program with exit code 1, on the plain console, when FD.Sys
+// cannot be opened.
+[[noreturn]] void FdSysUnopened(std::string_view imDir) {
+  ShowBanner();
+  console::WriteLine();
+  console::SetColour(common::kLightRed);
+  // The cursor hidden at start-up is shown again.
+  common::Fail("Unable to open " + std::string(imDir) + "FD.Sys!", kExitCannotStart,
+               {.lineEnd = false, .cursorNormal = true});
 }
+constexpr sysconfig::SysConfigSource kFdSys{sysconfig::kWholeName, &FdSysUnopened};
+
+// The folder directory: the system folder of FD.Sys.
+std::string FolderDirectory() { return sysconfig::ReadSystemFolder(common::InterMailDir(), kFdSys); }
 
 // A run-time error can end the program before the terminal is taken over
 // (FD.Sys too short): the cursor hidden at start-up must not stay hidden.
