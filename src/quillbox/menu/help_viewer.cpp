@@ -88,6 +88,9 @@ HelpPage LoadHelpPage(const HelpLocation& where, int page) {
 int HelpPageOfTopic(const MenuBar& bar, int topic) {
   const Menu& menu = CurrentMenu(bar);
   if (topic == 0) return menu.helpPage;
+  // A topic the pull-down does not have names no page: the viewer shows
+  // its not-available page rather than read past the rows.
+  if (topic < 0 || static_cast<std::size_t>(topic) > menu.items.size()) return -1;
   return menu.items[static_cast<std::size_t>(topic - 1)].helpPage;
 }
 

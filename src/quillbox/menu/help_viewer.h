@@ -30,7 +30,8 @@ HelpPage NotAvailablePage();
 HelpPage LoadHelpPage(const HelpLocation& where, int page);
 
 // The help page of a topic as the current menu's row gives it: 0 for the
-// current top menu, p for item p of its pull-down.
+// current top menu, p for item p of its pull-down; -1 (no page) for a topic
+// the pull-down does not have.
 int HelpPageOfTopic(const MenuBar& bar, int topic);
 
 void ShowHelpTopic(Session& session, int topic);

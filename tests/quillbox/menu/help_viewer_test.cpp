@@ -52,7 +52,8 @@ TEST(HelpPages, TopicsMapToPages) {
     int current, topic, page;
   };
   for (const Case& c : {Case{1, 0, 0}, Case{2, 0, 1}, Case{3, 0, 2}, Case{1, 1, 3}, Case{1, 3, 5}, Case{2, 1, 6},
-                        Case{2, 2, 7}, Case{3, 1, 8}, Case{3, 2, 9}}) {
+                        Case{2, 2, 7}, Case{3, 1, 8}, Case{3, 2, 9}, Case{1, 4, -1}, Case{3, 3, -1},
+                        Case{2, -1, -1}}) {
     bar.currentMenu = c.current;
     EXPECT_EQ(quillbox::menu::HelpPageOfTopic(bar, c.topic), c.page) << c.current << "/" << c.topic;
   }
