@@ -8,11 +8,17 @@ namespace callmark {
 
 namespace console = platform::console;
 
+namespace {
+
+// The title of a run for one BBS.
+std::string TitleFor(std::string_view bbsName) {
+  return "Callmark \xF9 InterMail/" + std::string(bbsName) + " Last Caller Utility \xF9 " + std::string(common::kVersion);
+}
+
+}  // namespace
+
 void ShowUsage(ExitCode code) {
-  console::SetColour(common::kCyan);
-  console::WriteLine("Callmark \xF9 InterMail Last Caller Utility \xF9 " + std::string(common::kVersion));
-  console::SetColour(common::kBlue);
-  console::WriteLine(common::NoticeLine());
+  common::ShowTitle("Callmark \xF9 InterMail Last Caller Utility \xF9 " + std::string(common::kVersion));
   console::WriteLine();
   console::WriteLine();
   console::SetColour(common::kGreen);
@@ -30,21 +36,13 @@ void ShowUsage(ExitCode code) {
 }
 
 void ShowWatchTitle(std::string_view bbsName) {
-  console::SetColour(common::kCyan);
-  console::WriteLine("Callmark \xF9 InterMail/" + std::string(bbsName) + " Last Caller Utility \xF9 " +
-                     std::string(common::kVersion));
-  console::SetColour(common::kBlue);
-  console::WriteLine(common::NoticeLine());
+  common::ShowTitle(TitleFor(bbsName));
   console::WriteLine();
 }
 
 void ShowBanner(const CallState& state) {
   if (!state.ShowsBanner) return;
-  console::SetColour(common::kCyan);
-  console::WriteLine("Callmark \xF9 InterMail/" + state.BbsName + " Last Caller Utility \xF9 " +
-                     std::string(common::kVersion));
-  console::SetColour(common::kBlue);
-  console::WriteLine(common::NoticeLine());
+  common::ShowTitle(TitleFor(state.BbsName));
   console::WriteLine();
   console::SetColour(common::kYellow);
   console::WriteLine("     Updating InterMail's LastCall file");

@@ -15,14 +15,18 @@ std::string_view NoticeLine() {
   return "Sidecar " SIDECAR_SHOWN_VERSION " - utilities beside the InterMail mailer - free software";
 }
 
-void ShowStartupScreen(std::string_view title) {
+void ShowTitle(std::string_view title) {
   namespace console = platform::console;
-  console::Clear();
   console::SetColour(kCyan);
   console::WriteLine(title);
   console::SetColour(kBlue);
   console::WriteLine(NoticeLine());
-  console::WriteLine();
+}
+
+void ShowStartupScreen(std::string_view title) {
+  platform::console::Clear();
+  ShowTitle(title);
+  platform::console::WriteLine();
 }
 
 bool IsHostPath(std::string_view text) { return !text.empty() && text.front() == '/'; }

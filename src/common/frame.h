@@ -26,7 +26,11 @@ enum Colour : int {
 // The notice line under every title.
 std::string_view NoticeLine();
 
-// Clears the screen, writes the title in cyan, the notice line in blue and
+// The title in cyan and the notice line under it in blue: how every
+// program's screen begins.
+void ShowTitle(std::string_view title);
+
+// Clears the screen, writes the title and the notice line (ShowTitle) and
 // one empty line.
 void ShowStartupScreen(std::string_view title);
 

@@ -14,17 +14,10 @@ namespace {
 
 namespace console = platform::console;
 
-void ShowBanner() {
-  console::SetColour(common::kCyan);
-  console::WriteLine(kTitleLine);
-  console::SetColour(common::kBlue);
-  console::WriteLine(common::NoticeLine());
-}
-
 // Ends the program with exit code 1, on the plain console, when FD.Sys
 // cannot be opened.
 [[noreturn]] void FdSysUnopened(std::string_view imDir) {
-  ShowBanner();
+  common::ShowTitle(kTitleLine);
   console::WriteLine();
   console::SetColour(common::kLightRed);
   // The cursor hidden at start-up is shown again.
@@ -65,7 +58,7 @@ int RunQuillbox(textui::Backend& backend, const std::string& programPath) {
   backend.End();
   console::CursorNormal();
   console::Clear();
-  ShowBanner();
+  common::ShowTitle(kTitleLine);
   return kExitDone;
 }
 
