@@ -12,7 +12,6 @@
 #include "common/sysconfig.h"
 #include "callmark/call_state.h"
 #include "callmark/node_argument.h"
-#include "callmark/readers.h"
 #include "callmark/screens.h"
 #include "callmark/watch.h"
 
@@ -51,6 +50,17 @@ bool AlreadyRecorded(platform::DosFile& lastCall, const LastCallRecord& call) {
 
 }  // namespace
 
+bool UpdateFromCaller(std::string_view node, const Mode* mode, bool history, CallState& state) {
+  state.SystemDirectory = ReadSystemDirectory();
+  ParseNodeArgument(node, state);
+  if (mode == nullptr) ShowUsage(kExitNotFound);
+  if (!IsNodeArgument(node)) platform::ErrorLine(TaskOneNote(node));
+  state.BbsName = mode->bbsName;
+  ShowBanner(state);
+  mode->read(mode->find != nullptr ? mode->find() : CallerFileAt{}, state);
+  return UpdateLastCall(state, history);
+}
+
 bool UpdateLastCall(CallState& state, bool history) {
   std::string lastCallName = "LastCall." + state.TaskExtension;
   state.Record.CallTime = SecondsSince1970(state.CallerStamp);
@@ -85,15 +95,7 @@ int CallmarkMain(const platform::Arguments& args) {
   if (args.Count() < 2) ShowUsage(kExitNotFound);
 
   CallState state;
-  state.SystemDirectory = ReadSystemDirectory();
-
-  ParseNodeArgument(args[1], state);
-  Reader reader = ReaderFor(common::UpperCase(args[2]));
-  if (reader == nullptr) ShowUsage(kExitNotFound);
-  if (!IsNodeArgument(args[1])) platform::ErrorLine(TaskOneNote(args[1]));
-  reader(state);
-
-  UpdateLastCall(state, common::UpperCase(args[3]) == "/HISTORY");
+  UpdateFromCaller(args[1], ModeFor(common::UpperCase(args[2])), common::UpperCase(args[3]) == "/HISTORY", state);
   return kExitDone;
 }
 

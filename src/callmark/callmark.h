@@ -2,6 +2,7 @@
 #pragma once
 
 #include "callmark/call_state.h"
+#include "callmark/modes.h"
 #include "common/platform/program.h"
 
 namespace callmark {
@@ -16,6 +17,14 @@ std::string ReadSystemDirectory();
 // Returns whether the call was recorded. Missing files end the run through
 // the not-found exit.
 bool UpdateLastCall(CallState& state, bool history);
+
+// One update, the same in a plain run and in each of a watch's: the system
+// folder from FD.Sys, the task from the node argument, the call from the
+// mode's caller file, then UpdateLastCall. No mode (an unknown keyword)
+// shows the usage and ends with 1, once FD.Sys is read; a node argument
+// without "#" is told on standard error. Returns whether the call was
+// recorded; `state` holds it.
+bool UpdateFromCaller(std::string_view node, const Mode* mode, bool history, CallState& state);
 
 // The whole run, on the command line "#node bbsmode [/History]", or
 // "--watch #node bbsmode [/History]". Returns the exit code.

@@ -10,7 +10,6 @@
 #include "common/platform/program.h"
 #include "common/record_fields.h"
 #include "callmark/node_argument.h"
-#include "callmark/screens.h"
 
 namespace callmark {
 namespace {
@@ -83,27 +82,24 @@ enum class Pick { LastOfNode, Last };
 // The backward scan reads this much at a time: the size of a read buffer.
 constexpr std::uint64_t kScanBlock = 128 * 1024;
 
-// A caller file found through an environment variable.
-struct CallerFile {
-  const char* bbsName;
-  const char* variable;
-  const char* fileName;
+constexpr std::uint32_t kRemoteAccessRecordSize = 118;
+constexpr std::uint32_t kSbbsRecordSize = 154;
+
+// A caller file of fixed-size records and which of them holds the call.
+struct CallerRecords {
   std::uint32_t recordSize;
   Pick pick;
   void (*fill)(std::span<const std::uint8_t>, CallState&);
 };
 
-constexpr CallerFile kRemoteAccess{"Remote Access", "RA", "LastCall.BBS", 118, Pick::LastOfNode, FillRemoteAccess};
-constexpr CallerFile kSbbs{"SuperBBS", "SBBS", "Callers.BBS", 154, Pick::Last, FillSbbs};
-constexpr CallerFile kSuper{"SuperBBS", "SBBS", "Callers.BBS", 154, Pick::Last, FillSuper};
+constexpr CallerRecords kRemoteAccess{kRemoteAccessRecordSize, Pick::LastOfNode, FillRemoteAccess};
+constexpr CallerRecords kSbbs{kSbbsRecordSize, Pick::Last, FillSbbs};
+constexpr CallerRecords kSuper{kSbbsRecordSize, Pick::Last, FillSuper};
 
-void ReadCallerFile(const CallerFile& source, CallState& state) {
-  state.BbsName = source.bbsName;
-  ShowBanner(state);
-  std::string dir = common::AddBackslash(platform::GetEnv(source.variable));
+void ReadCallerFile(const CallerFileAt& at, const CallerRecords& source, CallState& state) {
   platform::DosFile file;
-  if (platform::OpenFile(file, dir + source.fileName, source.recordSize, platform::kModeReadOnly) != platform::kOk)
-    common::FatalNotFound(dir, source.fileName);
+  if (platform::OpenFile(file, at.Path(), source.recordSize, platform::kModeReadOnly) != platform::kOk)
+    common::FatalNotFound(at.folder, at.name);
 
   // Only whole records count: bytes of a record the BBS is still writing
   // are not read. A file without one still gets its first read, which is
@@ -153,6 +149,11 @@ std::string FindMakeWild() {
   return platform::FExpand(found);
 }
 
+// A caller file in the folder an environment variable names.
+CallerFileAt InFolderOf(const char* variable, const char* name) {
+  return {common::AddBackslash(platform::GetEnv(variable)), name};
+}
+
 // The WildCat! folder: the text at 163 of MakeWild.Dat.
 std::string WildCatDirectory() {
   std::string makeWild = FindMakeWild();
@@ -185,17 +186,25 @@ void SuperNumbers(std::string_view text, std::uint16_t& detailB, std::uint16_t& 
   detailC = c;
 }
 
-void ReadRemoteAccessCaller(CallState& state) { ReadCallerFile(kRemoteAccess, state); }
-void ReadSbbsCaller(CallState& state) { ReadCallerFile(kSbbs, state); }
-void ReadSuperCaller(CallState& state) { ReadCallerFile(kSuper, state); }
+CallerFileAt RemoteAccessFile() { return InFolderOf("RA", "LastCall.BBS"); }
+CallerFileAt SbbsFile() { return InFolderOf("SBBS", "Callers.BBS"); }
+CallerFileAt WildCatFile() { return {WildCatDirectory(), "NodeInfo.Dat"}; }
+CallerFileAt TelegardFile() { return InFolderOf("TG", "LastOn.Dat"); }
+
+std::uint32_t RemoteAccessRecordSize(std::uint64_t) { return kRemoteAccessRecordSize; }
+std::uint32_t SbbsRecordSize(std::uint64_t) { return kSbbsRecordSize; }
+std::uint32_t WildCatRecordSize(std::uint64_t) { return kNodeInfoRecordSize; }
+std::uint32_t TelegardRecordSize(std::uint64_t fileBytes) { return TelegardLayoutFor(fileBytes).recordSize; }
+
+void ReadRemoteAccessCaller(const CallerFileAt& file, CallState& state) { ReadCallerFile(file, kRemoteAccess, state); }
+void ReadSbbsCaller(const CallerFileAt& file, CallState& state) { ReadCallerFile(file, kSbbs, state); }
+void ReadSuperCaller(const CallerFileAt& file, CallState& state) { ReadCallerFile(file, kSuper, state); }
 // The first record of LastOn.Dat, in the layout its size names. The read
 // is always made: a file shorter than one record is a read past its end.
-void ReadTelegardCaller(CallState& state) {
-  state.BbsName = "Telegard";
-  ShowBanner(state);
-  std::string dir = common::AddBackslash(platform::GetEnv("TG"));
+void ReadTelegardCaller(const CallerFileAt& at, CallState& state) {
   platform::DosFile file;
-  if (platform::OpenFile(file, dir + "LastOn.Dat", 1, platform::kModeReadOnly) != platform::kOk) common::FatalNotFound(dir, "LastOn.Dat");
+  if (platform::OpenFile(file, at.Path(), 1, platform::kModeReadOnly) != platform::kOk)
+    common::FatalNotFound(at.folder, at.name);
   const TelegardLayout& layout = TelegardLayoutFor(platform::FileSize(file));
   std::vector<std::uint8_t> record(layout.recordSize);
   platform::Read(file, record);
@@ -204,13 +213,10 @@ void ReadTelegardCaller(CallState& state) {
   FillTelegard(layout, record, state);
 }
 
-void ReadWildCatCaller(CallState& state) {
-  state.BbsName = "WildCat!";
-  ShowBanner(state);
-  std::string wildCatDirectory = WildCatDirectory();
+void ReadWildCatCaller(const CallerFileAt& at, CallState& state) {
   platform::DosFile file;
-  if (platform::OpenFile(file, wildCatDirectory + "NodeInfo.Dat", kNodeInfoRecordSize, platform::kModeReadOnly) != platform::kOk)
-    common::FatalNotFound(wildCatDirectory, "NodeInfo.Dat");
+  if (platform::OpenFile(file, at.Path(), kNodeInfoRecordSize, platform::kModeReadOnly) != platform::kOk)
+    common::FatalNotFound(at.folder, at.name);
   std::vector<std::uint8_t> record(kNodeInfoRecordSize);
   if (state.NodeNumber < 0) platform::RunError(platform::kDiskReadError, "reading " + file.name);
   platform::Seek(file, static_cast<std::uint64_t>(state.NodeNumber));
@@ -220,9 +226,7 @@ void ReadWildCatCaller(CallState& state) {
   FillWildCat(record, state);
 }
 
-void SetIncomingFax(CallState& state) {
-  state.BbsName = "Incoming Fax";
-  ShowBanner(state);
+void SetIncomingFax(const CallerFileAt& /*none*/, CallState& state) {
   state.CallerStamp = platform::NowStamp();
   SetLeftAligned(state.Record.CallerName, "Inbound Fax");
   state.Record.CallerLocation.fill(0);
@@ -230,35 +234,6 @@ void SetIncomingFax(CallState& state) {
   state.Record.DetailA = static_cast<std::uint16_t>(state.NodeNumber);
   state.Record.DetailB = static_cast<std::uint16_t>(state.NodeNumber);
   state.Record.DetailC = 0;
-}
-
-CallerSource CallerSourceFor(std::string_view keyword) {
-  if (keyword == "WC") return {"WildCat!", WildCatDirectory() + "NodeInfo.Dat"};
-  if (keyword == "TG") return {"Telegard", common::AddBackslash(platform::GetEnv("TG")) + "LastOn.Dat"};
-  const CallerFile& source = keyword == "RA" ? kRemoteAccess : kSbbs;
-  return {source.bbsName, common::AddBackslash(platform::GetEnv(source.variable)) + source.fileName};
-}
-
-bool WholeCallerFile(std::string_view keyword, std::uint64_t bytes) {
-  std::uint64_t recordSize = kRemoteAccess.recordSize;
-  if (keyword == "SBBS" || keyword == "SUPER") recordSize = kSbbs.recordSize;
-  if (keyword == "WC") recordSize = kNodeInfoRecordSize;
-  if (keyword == "TG") recordSize = TelegardLayoutFor(bytes).recordSize;
-  return bytes >= recordSize && bytes % recordSize == 0;
-}
-
-Reader ReaderFor(std::string_view keyword) {
-  struct Entry {
-    std::string_view keyword;
-    Reader reader;
-  };
-  static constexpr Entry kModes[] = {
-      {"RA", ReadRemoteAccessCaller}, {"SBBS", ReadSbbsCaller},     {"SUPER", ReadSuperCaller},
-      {"WC", ReadWildCatCaller},      {"TG", ReadTelegardCaller},   {"FAX", SetIncomingFax},
-  };
-  for (const Entry& e : kModes)
-    if (e.keyword == keyword) return e.reader;
-  return nullptr;
 }
 
 }  // namespace callmark

@@ -1,6 +1,8 @@
-// The readers of the BBS caller files, and the fax mode.
+// The BBS caller files: where each is found and the readers that take the
+// last call from them, and the fax mode.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,30 +11,37 @@
 
 namespace callmark {
 
-void ReadRemoteAccessCaller(CallState& state);
-void ReadSbbsCaller(CallState& state);
-void ReadSuperCaller(CallState& state);
-void ReadWildCatCaller(CallState& state);
-void ReadTelegardCaller(CallState& state);
-void SetIncomingFax(CallState& state);
-
-// The caller file a mode reads, found as its reader finds it, and the
-// BBS's name, for a watch. For WC this reads MakeWild.Dat and ends the run
-// as the reader does when that fails. Only for modes with a file (not FAX).
-struct CallerSource {
-  std::string bbsName;
-  std::string path;
+// Where a caller file is: its folder (with its trailing backslash) and its
+// name, which a "Not Found!" line shows apart.
+struct CallerFileAt {
+  std::string folder;
+  std::string name;
+  std::string Path() const { return folder + name; }
 };
-CallerSource CallerSourceFor(std::string_view keyword);
 
-// Whether a caller file of `bytes` bytes can be one its BBS has finished:
-// at least one record, and whole records of the layout the mode (and for
-// Telegard the size) names. Only for modes with a file (not FAX).
-bool WholeCallerFile(std::string_view keyword, std::uint64_t bytes);
+// Each BBS's caller file, through its environment variable. WildCat!'s
+// folder is read from MakeWild.Dat; a MakeWild.Dat not found ends the run.
+CallerFileAt RemoteAccessFile();
+CallerFileAt SbbsFile();
+CallerFileAt WildCatFile();
+CallerFileAt TelegardFile();
 
-// The reader for an upper-cased mode keyword, or nullptr.
-using Reader = void (*)(CallState&);
-Reader ReaderFor(std::string_view keyword);
+// The readers: the call from the file found into the state. A file that
+// cannot be opened ends the run through the not-found exit.
+void ReadRemoteAccessCaller(const CallerFileAt& file, CallState& state);
+void ReadSbbsCaller(const CallerFileAt& file, CallState& state);
+void ReadSuperCaller(const CallerFileAt& file, CallState& state);
+void ReadWildCatCaller(const CallerFileAt& file, CallState& state);
+void ReadTelegardCaller(const CallerFileAt& file, CallState& state);
+// An incoming fax has no file: the call is the fax itself, now.
+void SetIncomingFax(const CallerFileAt& none, CallState& state);
+
+// The record size of each caller file; Telegard's is named by the file's
+// size.
+std::uint32_t RemoteAccessRecordSize(std::uint64_t fileBytes);
+std::uint32_t SbbsRecordSize(std::uint64_t fileBytes);
+std::uint32_t WildCatRecordSize(std::uint64_t fileBytes);
+std::uint32_t TelegardRecordSize(std::uint64_t fileBytes);
 
 // The text at `at` of a record: its length byte, at most 30 characters,
 // never past the record.

@@ -12,7 +12,8 @@ namespace {
 
 // The title of a run for one BBS.
 std::string TitleFor(std::string_view bbsName) {
-  return "Callmark \xF9 InterMail/" + std::string(bbsName) + " Last Caller Utility \xF9 " + std::string(common::kVersion);
+  return "Callmark \xF9 InterMail/" + std::string(bbsName) + " Last Caller Utility \xF9 " +
+         std::string(common::kVersion);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "common/platform/program.h"
 #include "callmark/callmark.h"
 #include "callmark/node_argument.h"
-#include "callmark/readers.h"
+#include "callmark/modes.h"
 #include "callmark/screens.h"
 
 namespace callmark {
@@ -22,8 +22,7 @@ namespace console = platform::console;
 
 struct WatchPlan {
   std::string node;  // "#node" as typed
-  std::string mode;  // upper-cased
-  Reader reader = nullptr;
+  const Mode* mode = nullptr;
   bool history = false;
 };
 
@@ -36,23 +35,19 @@ void ShowRecordedCall(const CallState& state, const WatchPlan& plan) {
   char when[48];
   std::snprintf(when, sizeof when, "%04u-%02u-%02u %02u:%02u:%02u", now.year, now.month, now.day, now.hour,
                 now.minute, now.second);
-  std::string line = "     " + std::string(when) + "  #" + std::to_string(state.NodeNumber) + " " + plan.mode + "  " +
-                     PascalText(shown.CallerName.data());
+  std::string line = "     " + std::string(when) + "  #" + std::to_string(state.NodeNumber) + " " +
+                     std::string(plan.mode->keyword) + "  " + PascalText(shown.CallerName.data());
   std::string location = PascalText(shown.CallerLocation.data());
   if (!location.empty()) line += ", " + location;
   console::SetColour(common::kLightGreen);
   console::WriteLine(line);
 }
 
-// One update, as a plain run makes it after its screen: FD.Sys, the
-// reader, the stamp and same-call tests, the records.
+// One update, as a plain run makes it, without its screen.
 void UpdateOnce(const WatchPlan& plan) {
   CallState state;
   state.ShowsBanner = false;
-  state.SystemDirectory = ReadSystemDirectory();
-  ParseNodeArgument(plan.node, state);
-  plan.reader(state);
-  if (UpdateLastCall(state, plan.history)) ShowRecordedCall(state, plan);
+  if (UpdateFromCaller(plan.node, plan.mode, plan.history, state)) ShowRecordedCall(state, plan);
 }
 
 void ShowWaiting(const std::string& path, platform::WatchedPresence presence) {
@@ -94,20 +89,20 @@ int WaitFor(Writer writer) {
 int WatchMain(const platform::Arguments& args) {
   WatchPlan plan;
   plan.node = args[2];
-  plan.mode = common::UpperCase(args[3]);
+  plan.mode = ModeFor(common::UpperCase(args[3]));
   plan.history = common::UpperCase(args[4]) == "/HISTORY";
-  plan.reader = ReaderFor(plan.mode);
   // A fax has no file to watch.
-  if (plan.node.empty() || plan.node[0] != '#' || plan.reader == nullptr || plan.mode == "FAX") ShowUsage(kExitNotFound);
+  if (plan.node.empty() || plan.node[0] != '#' || plan.mode == nullptr || plan.mode->find == nullptr)
+    ShowUsage(kExitNotFound);
 
-  CallerSource source = CallerSourceFor(plan.mode);
-  ShowWatchTitle(source.bbsName);
+  const std::string path = plan.mode->find().Path();
+  ShowWatchTitle(plan.mode->bbsName);
   platform::FileWatch watch;
-  if (int error = platform::OpenWatch(watch, source.path); error != platform::kOk)
-    WatchFailed(watch, error, source.path);
+  if (int error = platform::OpenWatch(watch, path); error != platform::kOk)
+    WatchFailed(watch, error, path);
 
   platform::WatchedPresence shown = platform::Presence(watch);
-  ShowWaiting(source.path, shown);
+  ShowWaiting(path, shown);
   Writer writer = Writer::kIdle;
   auto lastChange = std::chrono::steady_clock::now();
   for (;;) {
@@ -118,7 +113,7 @@ int WatchMain(const platform::Arguments& args) {
     }
     platform::WatchEvent event = platform::WaitForChange(watch, wait);
     if (event == platform::WatchEvent::kStop) break;
-    if (event == platform::WatchEvent::kFailed) WatchFailed(watch, watch.error, source.path);
+    if (event == platform::WatchEvent::kFailed) WatchFailed(watch, watch.error, path);
     if (event != platform::WatchEvent::kQuiet) {
       // A stamp set while the writer is at it ends nothing.
       if (event == platform::WatchEvent::kTouched && writer == Writer::kWriting) continue;
@@ -133,12 +128,12 @@ int WatchMain(const platform::Arguments& args) {
     std::uint64_t size = 0;
     platform::WatchedPresence presence = platform::Presence(watch, &size);
     if (presence != platform::WatchedPresence::kFile) {
-      if (presence != shown) ShowWaiting(source.path, presence);
+      if (presence != shown) ShowWaiting(path, presence);
       shown = presence;
       continue;
     }
     shown = presence;
-    if (!WholeCallerFile(plan.mode, size)) continue;
+    if (!WholeCallerFile(*plan.mode, size)) continue;
     platform::RunStep([&plan] { UpdateOnce(plan); });
     platform::FlushOutputOrEnd();
   }

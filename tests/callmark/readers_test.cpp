@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "callmark/callmark_fixture.h"
+#include "callmark/modes.h"
 #include "callmark/readers.h"
 
 namespace {
@@ -51,6 +52,27 @@ TEST(Readers, SuperNumbers) {
     EXPECT_EQ(b, c.b) << c.text;
     EXPECT_EQ(cc, c.c) << c.text;
   }
+}
+
+// Each keyword names its BBS; a fax is the one mode without a file, and
+// a keyword is known only in upper case.
+TEST(Modes, KeywordsNameTheirBbs) {
+  struct Case {
+    const char* keyword;
+    const char* bbsName;
+    bool hasFile;
+  } cases[] = {
+      {"RA", "Remote Access", true}, {"SBBS", "SuperBBS", true}, {"SUPER", "SuperBBS", true},
+      {"WC", "WildCat!", true},      {"TG", "Telegard", true},   {"FAX", "Incoming Fax", false},
+  };
+  for (const Case& c : cases) {
+    const callmark::Mode* mode = callmark::ModeFor(c.keyword);
+    ASSERT_NE(mode, nullptr) << c.keyword;
+    EXPECT_EQ(mode->bbsName, c.bbsName) << c.keyword;
+    EXPECT_EQ(mode->find != nullptr, c.hasFile) << c.keyword;
+    EXPECT_EQ(mode->recordSize != nullptr, c.hasFile) << c.keyword;
+  }
+  for (const char* unknown : {"ra", "", "QBBS", "FAXES"}) EXPECT_EQ(callmark::ModeFor(unknown), nullptr) << unknown;
 }
 
 // The sizes a caller file has once its BBS is done with it: whole records
