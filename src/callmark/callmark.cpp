@@ -30,9 +30,9 @@ void AppendInboundHistory(const CallState& state) {
     common::FatalNotFound(state.SystemDirectory, name);
   // The count comes from the file's size, so a record always lands at the
   // end; the lock keeps a parallel run from taking the same place.
-  platform::Seek(file, platform::FileSize(file));
-  platform::WriteWhole(file, Encode(record));
-  platform::Close(file);
+  platform::SeekOrHalt(file, platform::FileSizeOrHalt(file));
+  platform::WriteWholeOrHalt(file, Encode(record));
+  platform::CloseOrHalt(file);
 }
 
 // The same call is recorded once: the last-call file already holds a
@@ -41,8 +41,8 @@ void AppendInboundHistory(const CallState& state) {
 // record holds none.
 bool AlreadyRecorded(platform::DosFile& lastCall, const LastCallRecord& call) {
   std::array<std::uint8_t, kLastCallRecordSize> held{};
-  platform::Seek(lastCall, 0);
-  if (!platform::TryRead(lastCall, held)) return false;
+  platform::SeekOrHalt(lastCall, 0);
+  if (!platform::TryReadOrHalt(lastCall, held)) return false;
   std::array<std::uint8_t, kLastCallRecordSize> ours = Encode(call);
   return std::equal(ours.begin(), ours.begin() + 31, held.begin()) &&
          std::equal(ours.begin() + 80, ours.end(), held.begin() + 80);
@@ -70,17 +70,17 @@ bool UpdateLastCall(CallState& state, bool history) {
   platform::DosFile lastCall;
   if (platform::ResetLocked(lastCall, state.SystemDirectory + lastCallName, kLastCallRecordSize) != platform::kOk)
     common::FatalNotFound(state.SystemDirectory, lastCallName);
-  std::uint32_t lastCallStamp = platform::FileStamp(lastCall);
+  std::uint32_t lastCallStamp = platform::FileStampOrHalt(lastCall);
   if (lastCallStamp > state.CallerStamp || state.Record.DetailA == 0 || AlreadyRecorded(lastCall, state.Record)) {
-    platform::Close(lastCall);
+    platform::CloseOrHalt(lastCall);
     return false;
   }
   // A call goes in with its history record or not at all: a stop signal
   // that comes between the two writes waits for the second.
   platform::StopsHeld held;
-  platform::Seek(lastCall, 0);
-  platform::WriteWhole(lastCall, Encode(state.Record));
-  platform::Close(lastCall);
+  platform::SeekOrHalt(lastCall, 0);
+  platform::WriteWholeOrHalt(lastCall, Encode(state.Record));
+  platform::CloseOrHalt(lastCall);
 
   if (history) AppendInboundHistory(state);
   return true;

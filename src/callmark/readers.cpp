@@ -105,13 +105,13 @@ void ReadCallerFile(const CallerFileAt& at, const CallerRecords& source, CallSta
   // are not read. A file without one still gets its first read, which is
   // a read past its end. Records are looked at in the read buffer.
   std::vector<std::uint8_t> kept;
-  const std::uint64_t records = platform::FileSize(file);
+  const std::uint64_t records = platform::FileSizeOrHalt(file);
   if (records == 0) {
-    platform::ReadRecordView(file);
+    platform::ReadRecordViewOrHalt(file);
   } else if (source.pick == Pick::Last) {
     // The last record is found from the size alone.
-    platform::Seek(file, records - 1);
-    std::span<const std::uint8_t> last = platform::ReadRecordView(file);
+    platform::SeekOrHalt(file, records - 1);
+    std::span<const std::uint8_t> last = platform::ReadRecordViewOrHalt(file);
     kept.assign(last.begin(), last.end());
   } else if (state.NodeNumber >= 0 && state.NodeNumber <= 255) {
     // The node's last call: from the end backwards, a block of records
@@ -120,8 +120,8 @@ void ReadCallerFile(const CallerFileAt& at, const CallerRecords& source, CallSta
     bool found = false;
     for (std::uint64_t end = records; end > 0 && !found;) {
       const std::uint64_t start = end > perBlock ? end - perBlock : 0;
-      platform::Seek(file, start);
-      std::span<const std::uint8_t> block = platform::ReadRecordsView(file);
+      platform::SeekOrHalt(file, start);
+      std::span<const std::uint8_t> block = platform::ReadRecordsViewOrHalt(file);
       const std::uint64_t got = std::min<std::uint64_t>(block.size() / source.recordSize, end - start);
       for (std::uint64_t i = got; i > 0; --i) {
         std::span<const std::uint8_t> record = block.subspan((i - 1) * source.recordSize, source.recordSize);
@@ -134,8 +134,8 @@ void ReadCallerFile(const CallerFileAt& at, const CallerRecords& source, CallSta
       end = start;
     }
   }
-  state.CallerStamp = platform::FileStamp(file);
-  platform::Close(file);
+  state.CallerStamp = platform::FileStampOrHalt(file);
+  platform::CloseOrHalt(file);
   if (!kept.empty()) source.fill(kept, state);
 }
 
@@ -159,12 +159,12 @@ std::string WildCatDirectory() {
   std::string makeWild = FindMakeWild();
   platform::DosFile file;
   if (platform::OpenFile(file, makeWild, 1, platform::kModeReadOnly) != platform::kOk) common::FatalNotFound("", makeWild);
-  platform::Seek(file, 163);
+  platform::SeekOrHalt(file, 163);
   std::uint8_t length = 0;
-  platform::Read(file, std::span<std::uint8_t>(&length, 1));
+  platform::ReadOrHalt(file, std::span<std::uint8_t>(&length, 1));
   std::string text(length, '\0');
-  platform::Read(file, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(text.data()), text.size()));
-  platform::Close(file);
+  platform::ReadOrHalt(file, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(text.data()), text.size()));
+  platform::CloseOrHalt(file);
   return common::AddBackslash(text);
 }
 
@@ -205,11 +205,11 @@ void ReadTelegardCaller(const CallerFileAt& at, CallState& state) {
   platform::DosFile file;
   if (platform::OpenFile(file, at.Path(), 1, platform::kModeReadOnly) != platform::kOk)
     common::FatalNotFound(at.folder, at.name);
-  const TelegardLayout& layout = TelegardLayoutFor(platform::FileSize(file));
+  const TelegardLayout& layout = TelegardLayoutFor(platform::FileSizeOrHalt(file));
   std::vector<std::uint8_t> record(layout.recordSize);
-  platform::Read(file, record);
-  state.CallerStamp = platform::FileStamp(file);
-  platform::Close(file);
+  platform::ReadOrHalt(file, record);
+  state.CallerStamp = platform::FileStampOrHalt(file);
+  platform::CloseOrHalt(file);
   FillTelegard(layout, record, state);
 }
 
@@ -219,10 +219,10 @@ void ReadWildCatCaller(const CallerFileAt& at, CallState& state) {
     common::FatalNotFound(at.folder, at.name);
   std::vector<std::uint8_t> record(kNodeInfoRecordSize);
   if (state.NodeNumber < 0) platform::RunError(platform::kDiskReadError, "reading " + file.name);
-  platform::Seek(file, static_cast<std::uint64_t>(state.NodeNumber));
-  platform::Read(file, record);
-  state.CallerStamp = platform::FileStamp(file);
-  platform::Close(file);
+  platform::SeekOrHalt(file, static_cast<std::uint64_t>(state.NodeNumber));
+  platform::ReadOrHalt(file, record);
+  state.CallerStamp = platform::FileStampOrHalt(file);
+  platform::CloseOrHalt(file);
   FillWildCat(record, state);
 }
 

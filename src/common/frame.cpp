@@ -62,11 +62,11 @@ bool AnyEntryMatches(std::string_view path) {
 }
 
 std::string ReadSysConfigText(platform::DosFile& fdSys, std::uint32_t offset) {
-  platform::Seek(fdSys, offset);
+  platform::SeekOrHalt(fdSys, offset);
   std::string text;
   while (text.size() < 71) {
     std::uint8_t b = 0;
-    if (platform::ReadUpTo(fdSys, std::span<std::uint8_t>(&b, 1)) != 1)
+    if (platform::ReadUpToOrHalt(fdSys, std::span<std::uint8_t>(&b, 1)) != 1)
       platform::RunError(platform::kDiskReadError, "reading " + fdSys.name);
     if (b == 0) break;
     text += static_cast<char>(b);

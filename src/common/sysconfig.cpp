@@ -161,7 +161,7 @@ std::string ReadSystemFolder(std::string_view interMailDir, const SysConfigSourc
   platform::DosFile fdSys;
   OpenSysConfig(fdSys, interMailDir, source);
   std::string folder = SystemFolderOf(fdSys);
-  platform::Close(fdSys);
+  platform::CloseOrHalt(fdSys);
   return folder;
 }
 
@@ -170,8 +170,8 @@ SysConfig LoadSysConfig(std::string_view interMailDir, const SysConfigSource& so
   platform::DosFile file;
   OpenSysConfig(file, interMailDir, source);
   std::vector<std::uint8_t> bytes(kRecordSize);
-  if (!platform::TryRead(file, bytes)) platform::RunError(platform::kDiskReadError, "reading " + name);
-  platform::Close(file);
+  if (!platform::TryReadOrHalt(file, bytes)) platform::RunError(platform::kDiskReadError, "reading " + name);
+  platform::CloseOrHalt(file);
   return *ParseSysConfig(bytes);
 }
 

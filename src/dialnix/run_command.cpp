@@ -21,7 +21,7 @@ AnswerTiming g_timing;
 // character so far), the port released, and the exit code tells the signal.
 [[noreturn]] void StopRun(Registers& regs, std::uint16_t port, platform::DosFile* log) {
   int signal = fossil::StopSignal();
-  if (log != nullptr && platform::IsOpen(*log)) platform::Close(*log);
+  if (log != nullptr && platform::IsOpen(*log)) platform::CloseOrHalt(*log);
   CallFossil(regs, fossil::kDeinitialise, port);
   console::WriteLine();
   platform::Halt(128 + signal);
@@ -65,10 +65,10 @@ void RunCommand(Registers& regs, std::uint16_t port, const std::string& command,
     console::WriteReceived(received);
     console::Flush();
     // Written at once, so that the log holds what was shown however the run ends.
-    if (logging) platform::WriteBytes(log, std::span<const std::uint8_t>(&received, 1));
+    if (logging) platform::WriteBytesOrHalt(log, std::span<const std::uint8_t>(&received, 1));
     if (Stopped()) StopRun(regs, port, &log);
   }
-  if (logging) platform::Close(log);
+  if (logging) platform::CloseOrHalt(log);
   CallFossil(regs, fossil::kDeinitialise, port);
 }
 

@@ -25,17 +25,17 @@ bool PasswordTestPasses(std::string_view systemDirectory, std::string_view reque
   std::string name = common::JoinedPath(systemDirectory, "Request.Cfg");
   if (platform::OpenFile(requestCfg, name, kRequestEntrySize, platform::kModeReadOnly) != platform::kOk) return true;
   // Only whole records count; bytes after the last one are left unread.
-  const std::uint64_t count = platform::FileSize(requestCfg);
+  const std::uint64_t count = platform::FileSizeOrHalt(requestCfg);
   std::array<std::uint8_t, kRequestEntrySize> record{};
   bool passes = true;
   for (std::uint64_t i = 0; i < count; ++i) {
-    platform::Read(requestCfg, record);
+    platform::ReadOrHalt(requestCfg, record);
     RequestEntry entry = ParseRequestEntry(record);
     if (entry.Active == 0 || ProtectedName(entry.ProtectedFile) != requestedName) continue;
     passes = entry.Password == givenPassword;
     break;
   }
-  platform::Close(requestCfg);
+  platform::CloseOrHalt(requestCfg);
   return passes;
 }
 

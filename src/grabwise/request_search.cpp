@@ -39,7 +39,7 @@ bool AliasSearch(std::string_view aliasList, std::string_view requestedName) {
   const std::string_view wanted = requestedName;
   bool matched = false;
   std::string line;
-  while (platform::ReadLine(list, line, kListLineMax)) {
+  while (platform::ReadLineOrHalt(list, line, kListLineMax)) {
     AliasLine alias = ParseAliasLine(line);
     if (!SameFolded(alias.Alias, wanted)) continue;
     matched = true;
@@ -53,7 +53,7 @@ bool AliasSearch(std::string_view aliasList, std::string_view requestedName) {
       platform::console::WriteLine(alias.Target);
     }
   }
-  platform::CloseText(list);
+  platform::CloseTextOrHalt(list);
   return matched;
 }
 
@@ -66,7 +66,7 @@ void DirectorySearch(std::string_view directoryList, std::string_view requestedN
     if (IsPlainFileName(requestedName)) {
       const std::string name = common::Cut(requestedName, kSearchNameMax);
       std::string line;
-      while (platform::ReadLine(list, line, kListLineMax)) {
+      while (platform::ReadLineOrHalt(list, line, kListLineMax)) {
         const std::string dir = common::AddBackslash(line);
         platform::FindState state;
         platform::SearchRec rec;
@@ -79,7 +79,7 @@ void DirectorySearch(std::string_view directoryList, std::string_view requestedN
         }
       }
     }
-    platform::CloseText(list);
+    platform::CloseTextOrHalt(list);
   }
   console::WriteLine();
   console::WriteLine("...end search");

@@ -27,7 +27,7 @@ RequestSettings ReadRequestSettings() {
       common::Cut(common::ReadSysConfigText(fdSys, sysconfig::kFileRequestDirectoryListOffset), common::kPathMax);
   settings.FileRequestAliasList =
       common::Cut(common::ReadSysConfigText(fdSys, sysconfig::kFileRequestAliasListOffset), common::kPathMax);
-  platform::Close(fdSys);
+  platform::CloseOrHalt(fdSys);
   return settings;
 }
 

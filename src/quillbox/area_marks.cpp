@@ -19,7 +19,7 @@ Failure ReadAreaMarks(const AreaMarks& marks, const std::string& dir, std::uint6
   if (err == platform::kFileNotFound || err == platform::kPathNotFound) return std::nullopt;
   if (err != platform::kOk) return failure;
   // Another count of records says nothing about which record is whose.
-  if (platform::FileSize(file) != areaRecords * marks.recordSize) return std::nullopt;
+  if (platform::FileSizeOrHalt(file) != areaRecords * marks.recordSize) return std::nullopt;
   std::vector<std::uint8_t> record(marks.recordSize);
   std::vector<bool> read;
   read.reserve(areaRecords);
@@ -28,7 +28,7 @@ Failure ReadAreaMarks(const AreaMarks& marks, const std::string& dir, std::uint6
     if (platform::ReadOrError(file, record, whole) != platform::kOk || !whole) return failure;
     read.push_back(IsMarkedArea(marks, record));
   }
-  platform::Close(file);
+  platform::CloseOrHalt(file);
   marked = std::move(read);
   return std::nullopt;
 }

@@ -47,7 +47,7 @@ bool HasBoardWords(const BoardMarker& marker, const std::string& dir) {
   std::vector<std::uint8_t> head(marker.versionAt + 2);
   bool whole = false;
   const bool read = platform::ReadOrError(file, head, whole) == platform::kOk && whole;
-  platform::Close(file);
+  platform::CloseOrHalt(file);
   return read && WordAt(head, marker.versionAt) >= marker.lowestVersion;
 }
 
@@ -73,7 +73,7 @@ Failure ConvertBbs(const BbsSource& source, const FolderSetup& setup, StatusLine
   const bool boardWords = source.boardMarker && HasBoardWords(*source.boardMarker, dir);
   std::vector<bool> inOtherBase;
   if (source.otherBaseMarks)
-    if (Failure failure = ReadAreaMarks(*source.otherBaseMarks, dir, platform::FileSize(areas), inOtherBase))
+    if (Failure failure = ReadAreaMarks(*source.otherBaseMarks, dir, platform::FileSizeOrHalt(areas), inOtherBase))
       return failure;
   return WriteFolderFile(setup, status,
                          {.progress = source.progress,

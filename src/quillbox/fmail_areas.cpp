@@ -60,7 +60,7 @@ struct AreaFileLayout {
 // Reads the start of FMail.AR, before Folder.Cfg is touched. A header that
 // names no known layout, or sizes that cannot hold one, fails.
 Failure ReadAreaFileLayout(platform::DosFile& areas, AreaFileLayout& layout) {
-  const std::uint64_t size = platform::FileSize(areas);  // bytes: a file of 1-byte records
+  const std::uint64_t size = platform::FileSizeOrHalt(areas);  // bytes: a file of 1-byte records
   std::uint8_t head[kFMailHeaderSize] = {};
   const ByteSpan start(head, size < kFMailHeaderSize ? static_cast<std::size_t>(size) : kFMailHeaderSize);
   bool whole = false;
@@ -132,7 +132,7 @@ Failure ConvertFMail(const FolderSetup& setup, StatusLine& status) {
   if (Failure failure = OpenTosserFile(areas, dir, "FMail.AR")) return failure;
   AreaFileLayout layout;
   if (Failure failure = ReadAreaFileLayout(areas, layout)) return failure;
-  platform::Seek(areas, layout.firstRecord);
+  platform::SeekOrHalt(areas, layout.firstRecord);
   return WriteFolderFile(
       setup, status,
       {.progress = "FMail Areas Being Processed Now!",

@@ -68,7 +68,7 @@ void FlushWorkFile(DosFile& work, std::vector<std::uint8_t>& pending, const Fold
   int err = platform::TryWrite(work, pending);
   pending.clear();
   if (err == platform::kOk) return;
-  platform::Close(work);
+  platform::CloseOrHalt(work);
   // The write error ends the run whether or not the work file goes.
   static_cast<void>(platform::Erase(setup.workFile));
   platform::RunError(platform::kDiskWriteError, "writing " + setup.workFile);
@@ -124,7 +124,7 @@ bool AppendPreservedFolders(FolderFileOutput& out, const FolderSetup& setup) {
   if (err == platform::kFileNotFound && setup.savedFolders == 0) return true;
   const std::string readFailure = "Error reading " + setup.workFile + ".";
   if (err != platform::kOk) return FailReading(out, readFailure);
-  std::uint64_t count = platform::FileSize(work);
+  std::uint64_t count = platform::FileSizeOrHalt(work);
   if (count < setup.savedFolders) return FailReading(out, readFailure);
   FolderBytes record;
   for (std::uint64_t i = 0; i < count; ++i) {
@@ -132,7 +132,7 @@ bool AppendPreservedFolders(FolderFileOutput& out, const FolderSetup& setup) {
     if (platform::ReadOrError(work, record, whole) != platform::kOk || !whole) return FailReading(out, readFailure);
     if (!WriteFolderBytes(out, record)) return false;
   }
-  platform::Close(work);
+  platform::CloseOrHalt(work);
   return true;
 }
 
@@ -153,7 +153,7 @@ bool WriteRecordFolders(FolderFileOutput& out, const FolderSource& source) {
   };
   if (source.offsets) {
     for (std::uint32_t offset : *source.offsets) {
-      platform::Seek(source.file, offset);
+      platform::SeekOrHalt(source.file, offset);
       if (ReadSource(out, source.file, record)) {
         if (!write()) return false;
       } else if (!out.failure.empty()) {
@@ -179,7 +179,7 @@ void SavePreservedFolders(FolderSetup& setup) {
   DosFile folderFile;
   std::uint64_t count = 0;
   if (platform::OpenFile(folderFile, setup.folderFile, kFolderRecordSize, platform::kModeReadWrite) == platform::kOk)
-    count = platform::FileSize(folderFile);
+    count = platform::FileSizeOrHalt(folderFile);
   setup.savedFolders = 0;
   RemoveLeftoverWorkFile(setup);
   if (count == 0) return;
@@ -204,8 +204,8 @@ void SavePreservedFolders(FolderSetup& setup) {
     pending.insert(pending.end(), record.begin(), record.end());
   }
   FlushWorkFile(work, pending, setup);
-  platform::Close(folderFile);
-  platform::Close(work);
+  platform::CloseOrHalt(folderFile);
+  platform::CloseOrHalt(work);
 }
 
 void DiscardWorkFile(const FolderSetup& setup) {
@@ -220,7 +220,7 @@ Failure WriteFolderFile(const FolderSetup& setup, StatusLine& status, const Fold
   if (!BeginFolderFile(out, setup)) return out.failure;
   status.ShowProgress(source.progress);
   if (!WriteRecordFolders(out, source)) return out.failure;
-  platform::Close(source.file);
+  platform::CloseOrHalt(source.file);
   for (const FolderRecord& folder : source.specials)
     if (!WriteFolder(out, folder)) return out.failure;
   if (source.preserved && !AppendPreservedFolders(out, setup)) return out.failure;

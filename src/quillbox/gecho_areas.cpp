@@ -123,7 +123,7 @@ Failure ConvertGEcho(const FolderSetup& setup, StatusLine& status) {
   platform::DosFile areaFile;
   if (Failure failure = OpenTosserFile(areaFile, dir, "AreaFile.GE")) return failure;
   std::uint8_t headerBytes[kGEchoHeaderSize];
-  if (platform::ReadUpTo(areaFile, headerBytes) < kGEchoHeaderSize) return "Error reading AreaFile.GE header.";
+  if (platform::ReadUpToOrHalt(areaFile, headerBytes) < kGEchoHeaderSize) return "Error reading AreaFile.GE header.";
   GEchoHeader header = ParseGEchoHeader(headerBytes);
   if (header.headerSize < kGEchoHeaderSize) return "Incompatible AreaFile.GE header size.";
   if (header.recordSize < 128) return "Incompatible AreaFile.GE record size.";
@@ -132,8 +132,8 @@ Failure ConvertGEcho(const FolderSetup& setup, StatusLine& status) {
   {
     platform::DosFile indexFile;
     if (Failure failure = OpenTosserFile(indexFile, dir, "AreaFile.GEX")) return failure;
-    index.resize(platform::ReadUpTo(indexFile, index));
-    platform::Close(indexFile);
+    index.resize(platform::ReadUpToOrHalt(indexFile, index));
+    platform::CloseOrHalt(indexFile);
   }
 
   // An offset at or near the end of the file gives no folder.

@@ -16,8 +16,8 @@ Failure ReadTosserConfig(std::vector<std::uint8_t>& bytes, const std::string& di
   bytes.assign(readMax > size ? readMax : size, 0);
   platform::DosFile file;
   if (Failure failure = OpenTosserFile(file, dir, name)) return failure;
-  std::size_t got = platform::ReadUpTo(file, bytes);
-  platform::Close(file);
+  std::size_t got = platform::ReadUpToOrHalt(file, bytes);
+  platform::CloseOrHalt(file);
   if (got > revisionAt && bytes[revisionAt] != revision) return "System file revision mismatch.";
   if (got < size) return "Error reading " + std::string(name) + ".";
   bytes.resize(got);

@@ -26,8 +26,8 @@ void ExportMailerTask(ExportFile& out, const std::string& taskDirectory, unsigne
   platform::DosFile file;
   OpenTaskFile(out, file, name);
   std::array<std::uint8_t, kMailerTaskSize> bytes{};
-  if (!platform::TryRead(file, bytes)) AbandonExport(out, platform::kDiskReadError, "reading " + name);
-  platform::Close(file);
+  if (!platform::TryReadOrHalt(file, bytes)) AbandonExport(out, platform::kDiskReadError, "reading " + name);
+  platform::CloseOrHalt(file);
   AppendMailerTaskSection(ExportText(out), task, *ParseMailerTask(bytes));
   WriteOut(out);
 }
@@ -38,7 +38,7 @@ void ExportModemTask(ExportFile& out, const std::string& taskDirectory, unsigned
   platform::DosFile file;
   OpenTaskFile(out, file, name);
   std::array<std::uint8_t, kModemTaskSize> block{};
-  std::size_t got = platform::ReadUpTo(file, block);
+  std::size_t got = platform::ReadUpToOrHalt(file, block);
   ModemTaskConfig modem = ParseModemTask(std::span<const std::uint8_t>(block.data(), got));
   AppendModemTaskSection(ExportText(out), task, modem);
   WriteOut(out);
@@ -50,13 +50,13 @@ void ExportModemTask(ExportFile& out, const std::string& taskDirectory, unsigned
     std::array<std::uint8_t, kConnectStringSize> record{};
     got = 0;
     if (!atEnd) {
-      got = platform::ReadUpTo(file, record);
+      got = platform::ReadUpToOrHalt(file, record);
       atEnd = got < record.size();
     }
     AppendConnectStringLine(ExportText(out), ParseConnectString(std::span<const std::uint8_t>(record.data(), got)));
     WriteOut(out);
   }
-  platform::Close(file);
+  platform::CloseOrHalt(file);
 }
 
 }  // namespace scrivane

@@ -19,7 +19,7 @@ void ReadTextBody() {
   platform::DosFile file;
   if (platform::OpenFile(file, "C:\\IM\\FD.Sys", 1, platform::kModeReadOnly) != 0) return;
   std::string text = common::ReadSysConfigText(file, g_offset);
-  platform::Close(file);
+  platform::CloseOrHalt(file);
 }
 
 void SettingsBody() { grabwise::ReadRequestSettings(); }

@@ -14,9 +14,9 @@ void Body() {
   platform::TextFile t;
   if (platform::OpenText(t, "C:\\LINES.TXT") != 0) return;
   std::string line;
-  while (!platform::TextEof(t) && platform::ReadLine(t, line, g_capacity)) {
+  while (!platform::TextEofOrHalt(t) && platform::ReadLineOrHalt(t, line, g_capacity)) {
   }
-  platform::CloseText(t);
+  platform::CloseTextOrHalt(t);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST(Leftovers, WhatAKilledRunLeftIsRemovedByTheNextRun) {
   if (pid == 0) {
     platform::DosFile f;
     if (platform::RewriteBeside(f, "C:\\IM\\IntrMail.TCF", 1) != 0) _exit(9);
-    platform::WriteBytes(f, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("half"), 4));
+    platform::WriteBytesOrHalt(f, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("half"), 4));
     kill(getpid(), SIGKILL);
     _exit(0);
   }

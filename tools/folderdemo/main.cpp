@@ -43,7 +43,7 @@ std::string FolderFileOfSystem() {
     platform::Halt(1);
   }
   std::string systemDir = common::Cut(common::ReadSysConfigText(fdSys, sysconfig::kSystemDirectoryOffset), 67);
-  platform::Close(fdSys);
+  platform::CloseOrHalt(fdSys);
   return common::AddBackslash(systemDir) + "Folder.Cfg";
 }
 

@@ -207,12 +207,12 @@ int EraseStale(std::string_view name) {
 }
 
 
-void Seek(DosFile& f, std::uint64_t record) {
+void SeekOrHalt(DosFile& f, std::uint64_t record) {
   RequireOpen(f);
   f.pos = record * f.recordSize;
 }
 
-std::uint64_t FileSize(DosFile& f) {
+std::uint64_t FileSizeOrHalt(DosFile& f) {
   RequireOpen(f);
   return HostSize(f) / f.recordSize;
 }
@@ -260,7 +260,7 @@ int ReadInto(DosFile& f, std::span<std::uint8_t> out, std::size_t& done) {
 
 }  // namespace
 
-std::size_t ReadUpTo(DosFile& f, std::span<std::uint8_t> out) {
+std::size_t ReadUpToOrHalt(DosFile& f, std::span<std::uint8_t> out) {
   RequireOpen(f);
   std::size_t done = 0;
   int err = ReadInto(f, out, done);
@@ -277,7 +277,7 @@ int ReadOrError(DosFile& f, std::span<std::uint8_t> out, bool& whole) {
   return err;
 }
 
-std::span<const std::uint8_t> ReadRecordsView(DosFile& f) {
+std::span<const std::uint8_t> ReadRecordsViewOrHalt(DosFile& f) {
   RequireOpen(f);
   ForgetHostReason();
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -303,16 +303,16 @@ std::span<const std::uint8_t> ReadRecordsView(DosFile& f) {
   RunError(kDiskReadError, "reading " + f.name);
 }
 
-std::span<const std::uint8_t> ReadRecordView(DosFile& f) {
-  std::span<const std::uint8_t> records = ReadRecordsView(f);
+std::span<const std::uint8_t> ReadRecordViewOrHalt(DosFile& f) {
+  std::span<const std::uint8_t> records = ReadRecordsViewOrHalt(f);
   f.pos -= records.size() - f.recordSize;  // take one record only
   return records.first(f.recordSize);
 }
 
-bool TryRead(DosFile& f, std::span<std::uint8_t> out) { return ReadUpTo(f, out) == out.size(); }
+bool TryReadOrHalt(DosFile& f, std::span<std::uint8_t> out) { return ReadUpToOrHalt(f, out) == out.size(); }
 
-void Read(DosFile& f, std::span<std::uint8_t> record) {
-  if (!TryRead(f, record)) RunError(kDiskReadError, "reading " + f.name);
+void ReadOrHalt(DosFile& f, std::span<std::uint8_t> record) {
+  if (!TryReadOrHalt(f, record)) RunError(kDiskReadError, "reading " + f.name);
 }
 
 int TryWrite(DosFile& f, std::span<const std::uint8_t> bytes) {
@@ -332,12 +332,12 @@ int TryWrite(DosFile& f, std::span<const std::uint8_t> bytes) {
   return kOk;
 }
 
-void WriteBytes(DosFile& f, std::span<const std::uint8_t> bytes) {
+void WriteBytesOrHalt(DosFile& f, std::span<const std::uint8_t> bytes) {
   int err = TryWrite(f, bytes);
   if (err != kOk) RunError(err == kAccessDenied || err == kFileNotOpen ? err : kDiskWriteError, "writing " + f.name);
 }
 
-void Close(DosFile& f) {
+void CloseOrHalt(DosFile& f) {
   if (f.fd < 0) RunError(kFileNotOpen, f.name.empty() ? std::string() : "on " + f.name);
   int rc = ::close(f.fd);
   int err = errno;
@@ -350,7 +350,7 @@ void Close(DosFile& f) {
   if (rc != 0 && f.writable) RunError(DosErrorFromErrno(err, true), "writing " + f.name);
 }
 
-void WriteWhole(DosFile& f, std::span<const std::uint8_t> record) {
+void WriteWholeOrHalt(DosFile& f, std::span<const std::uint8_t> record) {
   RequireOpen(f);
   const std::uint64_t start = f.pos;
   const std::uint64_t sizeBefore = HostSize(f);
@@ -363,7 +363,7 @@ void WriteWhole(DosFile& f, std::span<const std::uint8_t> record) {
   RunError(err == kAccessDenied || err == kFileNotOpen ? err : kDiskWriteError, "writing " + f.name);
 }
 
-std::uint32_t FileStamp(DosFile& f) {
+std::uint32_t FileStampOrHalt(DosFile& f) {
   RequireOpen(f);
   Restat(f);
   return PackDosStamp(LocalDateTime(static_cast<std::time_t>(f.knownMtime)));

@@ -1,14 +1,16 @@
 // Record files and files of bytes, opened as DOS opens them.
 //
-// How each entry point fails:
+// How each entry point fails, as its name says:
 // - opening, creating and erasing (OpenFile, ResetLocked, Rewrite,
 //   CreateNewFile, EraseStale, Erase), TryWrite and ReadOrError return 0
-//   or the DOS error, and never stop the program;
-// - the record reads and writes, and Seek, FileSize, FileStamp and Close,
-//   stop it through the run-time error stop (a read past the end of the
-//   file is error 100);
-// - ReadUpTo and TryRead stop it on a host read error; the end of the file
-//   is no failure for them, only a shorter count (or false).
+//   or the DOS error, and never stop the program; their result must be
+//   looked at;
+// - the calls named ...OrHalt stop it through the run-time error stop:
+//   the record reads and writes, SeekOrHalt, FileSizeOrHalt,
+//   FileStampOrHalt and CloseOrHalt (a read past the end of the file is
+//   error 100); ReadUpToOrHalt and TryReadOrHalt only on a host read
+//   error, the end of the file being no failure for them, only a shorter
+//   count (or false).
 // The replace of a whole file (file_replace.h) returns DOS errors too.
 #pragma once
 
@@ -84,36 +86,36 @@ bool IsOpen(const DosFile& f);
 // Deletes a file.
 [[nodiscard]] int Erase(std::string_view name);
 
-void Seek(DosFile& f, std::uint64_t record);
-std::uint64_t FileSize(DosFile& f);        // in whole records
-void Read(DosFile& f, std::span<std::uint8_t> record);   // exactly one record
+void SeekOrHalt(DosFile& f, std::uint64_t record);
+std::uint64_t FileSizeOrHalt(DosFile& f);        // in whole records
+void ReadOrHalt(DosFile& f, std::span<std::uint8_t> record);   // exactly one record
 // The next record, read in place: a view into the read buffer, valid until
 // the next operation on the file. A file that ends inside it is error 100.
-std::span<const std::uint8_t> ReadRecordView(DosFile& f);
+std::span<const std::uint8_t> ReadRecordViewOrHalt(DosFile& f);
 // The next whole records in the read buffer, at least one (else error 100),
 // read in place and passed over; for scanning a file record by record.
-std::span<const std::uint8_t> ReadRecordsView(DosFile& f);
-void Close(DosFile& f);
+std::span<const std::uint8_t> ReadRecordsViewOrHalt(DosFile& f);
+void CloseOrHalt(DosFile& f);
 
 // Reads up to `out.size()` bytes (a file of bytes); returns how many came.
-std::size_t ReadUpTo(DosFile& f, std::span<std::uint8_t> out);
+std::size_t ReadUpToOrHalt(DosFile& f, std::span<std::uint8_t> out);
 // Reads exactly `out.size()` bytes or returns false, the program going on.
-[[nodiscard]] bool TryRead(DosFile& f, std::span<std::uint8_t> out);
-// Like TryRead, with a failing host read returned as well: 0 (and `whole`
+[[nodiscard]] bool TryReadOrHalt(DosFile& f, std::span<std::uint8_t> out);
+// Like TryReadOrHalt, with a failing host read returned as well: 0 (and `whole`
 // tells whether all bytes came), or the DOS error.
 [[nodiscard]] int ReadOrError(DosFile& f, std::span<std::uint8_t> out, bool& whole);
 // Writes bytes at the current position; a failure is error 101.
-void WriteBytes(DosFile& f, std::span<const std::uint8_t> bytes);
+void WriteBytesOrHalt(DosFile& f, std::span<const std::uint8_t> bytes);
 // The same, returning 0 or the DOS error.
 [[nodiscard]] int TryWrite(DosFile& f, std::span<const std::uint8_t> bytes);
 
 // Writes a record at the current position; when the write fails, the file
 // is cut back to the size it had, so no part of a record is left behind,
 // and the program stops with the error.
-void WriteWhole(DosFile& f, std::span<const std::uint8_t> record);
+void WriteWholeOrHalt(DosFile& f, std::span<const std::uint8_t> record);
 
 // The modification stamp of an open file, packed (local time).
-std::uint32_t FileStamp(DosFile& f);
+std::uint32_t FileStampOrHalt(DosFile& f);
 
 // For the file services built on these (file_replace.cpp): `f` takes over
 // an open host handle; and `f` is closed without a test, a new file not

@@ -17,7 +17,7 @@ constexpr std::size_t kLineStep = 512;
 // The next byte, or -1 at the end of the file.
 int GetByte(TextFile& t) {
   std::uint8_t b = 0;
-  if (ReadUpTo(t.file, std::span<std::uint8_t>(&b, 1)) == 0) return -1;
+  if (ReadUpToOrHalt(t.file, std::span<std::uint8_t>(&b, 1)) == 0) return -1;
   return b;
 }
 
@@ -77,7 +77,7 @@ int CommitText(TextFile& t) {
   return CommitFile(t.file);
 }
 
-bool TextEof(TextFile& t) {
+bool TextEofOrHalt(TextFile& t) {
   if (!IsOpen(t.file)) RunError(kFileNotOpen, t.file.name.empty() ? std::string() : "on " + t.file.name);
   if (t.atEnd) return true;
   std::span<const std::uint8_t> next = Buffered(t);
@@ -89,9 +89,9 @@ bool TextEof(TextFile& t) {
   return false;
 }
 
-bool ReadLine(TextFile& t, std::string& line, std::size_t capacity) {
+bool ReadLineOrHalt(TextFile& t, std::string& line, std::size_t capacity) {
   line.clear();
-  if (TextEof(t)) return false;
+  if (TextEofOrHalt(t)) return false;
   for (;;) {
     std::span<const std::uint8_t> next = Buffered(t);
     if (next.empty()) {
@@ -141,20 +141,20 @@ std::string& PendingText(TextFile& t) { return t.pending; }
 
 int TryWriteFull(TextFile& t) { return TryWriteText(t, {}); }
 
-void WriteText(TextFile& t, std::string_view text) {
+void WriteTextOrHalt(TextFile& t, std::string_view text) {
   int err = TryWriteText(t, text);
   if (err != kOk) RunError(err == kFileNotOpen ? err : kDiskWriteError, "writing " + t.file.name);
 }
 
-void WriteLine(TextFile& t, std::string_view text) {
-  WriteText(t, text);
-  WriteText(t, "\r\n");
+void WriteLineOrHalt(TextFile& t, std::string_view text) {
+  WriteTextOrHalt(t, text);
+  WriteTextOrHalt(t, "\r\n");
 }
 
-void CloseText(TextFile& t) {
+void CloseTextOrHalt(TextFile& t) {
   int err = FlushPending(t);
   if (err != kOk) RunError(kDiskWriteError, "writing " + t.file.name);
-  Close(t.file);
+  CloseOrHalt(t.file);
 }
 
 }  // namespace platform

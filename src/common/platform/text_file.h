@@ -31,15 +31,15 @@ struct TextFile {
 [[nodiscard]] int CommitText(TextFile& t);
 
 // True when no further line can be read.
-bool TextEof(TextFile& t);
+bool TextEofOrHalt(TextFile& t);
 // Reads the next line, keeping its first `capacity` characters; the rest
 // of the line is passed over. False at the end of the file.
-bool ReadLine(TextFile& t, std::string& line, std::size_t capacity = 255);
+bool ReadLineOrHalt(TextFile& t, std::string& line, std::size_t capacity = 255);
 
 // Writing; a failure ends the program with error 101.
-void WriteText(TextFile& t, std::string_view text);
-void WriteLine(TextFile& t, std::string_view text = {});
-// Like WriteText/WriteLine, but returning 0 or the DOS error.
+void WriteTextOrHalt(TextFile& t, std::string_view text);
+void WriteLineOrHalt(TextFile& t, std::string_view text = {});
+// Like WriteTextOrHalt/WriteLineOrHalt, but returning 0 or the DOS error.
 [[nodiscard]] int TryWriteText(TextFile& t, std::string_view text);
 // Writing in place: the text not yet written, for lines to be appended to
 // it; TryWriteFull then writes it out once it holds 64 KiB, as the writes
@@ -47,6 +47,6 @@ void WriteLine(TextFile& t, std::string_view text = {});
 std::string& PendingText(TextFile& t);
 [[nodiscard]] int TryWriteFull(TextFile& t);
 // Flushes and closes; a failure ends the program through the error stop.
-void CloseText(TextFile& t);
+void CloseTextOrHalt(TextFile& t);
 
 }  // namespace platform

@@ -76,12 +76,12 @@ HelpPage LoadHelpPage(const HelpLocation& where, int page) {
   platform::DosFile file;
   if (!OpenHelpFile(where, file)) return NotFoundPage(where.programName);
   std::array<std::uint8_t, kHelpPageSize> bytes{};
-  if (page < 0 || static_cast<std::uint64_t>(page) >= platform::FileSize(file))
+  if (page < 0 || static_cast<std::uint64_t>(page) >= platform::FileSizeOrHalt(file))
     return NotAvailablePage();
-  platform::Seek(file, static_cast<std::uint64_t>(page));
+  platform::SeekOrHalt(file, static_cast<std::uint64_t>(page));
   // A file that cannot be read to the end of the page shows no page; the
   // viewer never ends the program.
-  if (!platform::TryRead(file, bytes)) return NotAvailablePage();
+  if (!platform::TryReadOrHalt(file, bytes)) return NotAvailablePage();
   return DecodeHelpPage(bytes);
 }
 

@@ -37,17 +37,17 @@ TEST(DosFile, RecordsReadWriteSeekAndWholeRecordSize) {
   testsupport::WriteFile(dir / "r.dat", "AAAABBBBCC");  // two records and a partial one
   platform::DosFile f;
   ASSERT_EQ(platform::OpenFile(f, dir.str() + "/r.dat", 4, platform::kModeReadWrite), 0);
-  EXPECT_EQ(platform::FileSize(f), 2u);
+  EXPECT_EQ(platform::FileSizeOrHalt(f), 2u);
   std::uint8_t rec[4];
-  platform::Seek(f, 1);
-  platform::Read(f, rec);
+  platform::SeekOrHalt(f, 1);
+  platform::ReadOrHalt(f, rec);
   EXPECT_EQ(std::string(rec, rec + 4), "BBBB");
-  EXPECT_FALSE(platform::TryRead(f, rec));  // a partial record is no record
-  platform::Seek(f, 0);
-  platform::WriteBytes(f, AsBytes("XXXX"));
-  platform::Read(f, rec);  // the write left the position at record 1
+  EXPECT_FALSE(platform::TryReadOrHalt(f, rec));  // a partial record is no record
+  platform::SeekOrHalt(f, 0);
+  platform::WriteBytesOrHalt(f, AsBytes("XXXX"));
+  platform::ReadOrHalt(f, rec);  // the write left the position at record 1
   EXPECT_EQ(std::string(rec, rec + 4), "BBBB");
-  platform::Close(f);
+  platform::CloseOrHalt(f);
   EXPECT_EQ(testsupport::ReadFile(dir / "r.dat"), "XXXXBBBBCC");
 }
 
@@ -58,7 +58,7 @@ TEST(DosFile, ReadPastTheEndIsRuntimeError100) {
   ASSERT_EQ(platform::OpenFile(f, dir.str() + "/short.dat", 4, platform::kModeReadWrite), 0);
   auto e = testsupport::RunUntilHalt([&] {
     std::uint8_t rec[4];
-    platform::Read(f, rec);
+    platform::ReadOrHalt(f, rec);
   });
   EXPECT_TRUE(e.halted);
   EXPECT_EQ(e.code, 100);
@@ -81,7 +81,7 @@ TEST(DosFile, OpenModes) {
   // Read only, deny none: a file the user may only read opens.
   ASSERT_EQ(platform::OpenFile(f, dir.str() + "/ro.dat", 1, platform::kModeReadOnly), 0);
   EXPECT_EQ(platform::TryWrite(f, AsBytes("x")), 5);
-  platform::Close(f);
+  platform::CloseOrHalt(f);
   if (!RunningAsRoot()) {
     EXPECT_EQ(platform::OpenFile(f, dir.str() + "/ro.dat", 1, platform::kModeReadWrite), 5);
   }
@@ -100,7 +100,7 @@ TEST(DosFile, ReadsAreBufferedAcrossRecords) {
   ASSERT_EQ(platform::OpenFile(f, dir.str() + "/n.dat", 2, platform::kModeReadWrite), 0);
   int count = 0;
   std::uint8_t rec[2];
-  while (platform::TryRead(f, rec)) {
+  while (platform::TryReadOrHalt(f, rec)) {
     ASSERT_EQ(rec[0] | (rec[1] << 8), count);
     ++count;
   }
@@ -124,10 +124,10 @@ TEST(DosFile, ReadUpToReportsWhatArrived) {
   platform::DosFile f;
   ASSERT_EQ(platform::OpenFile(f, dir.str() + "/b.dat", 1, platform::kModeReadWrite), 0);
   std::uint8_t buf[10];
-  EXPECT_EQ(platform::ReadUpTo(f, buf), 5u);
-  EXPECT_EQ(platform::ReadUpTo(f, buf), 0u);
-  platform::Seek(f, 3);
-  EXPECT_FALSE(platform::TryRead(f, std::span<std::uint8_t>(buf, 3)));
+  EXPECT_EQ(platform::ReadUpToOrHalt(f, buf), 5u);
+  EXPECT_EQ(platform::ReadUpToOrHalt(f, buf), 0u);
+  platform::SeekOrHalt(f, 3);
+  EXPECT_FALSE(platform::TryReadOrHalt(f, std::span<std::uint8_t>(buf, 3)));
 }
 
 TEST(DosFile, NewFileBesideIsRenamedOverTheTargetKeepingNameAndPermissions) {
@@ -136,7 +136,7 @@ TEST(DosFile, NewFileBesideIsRenamedOverTheTargetKeepingNameAndPermissions) {
   chmod((dir / "FOLDER.CFG").c_str(), 0640);
   platform::DosFile f;
   ASSERT_EQ(platform::RewriteBeside(f, dir.str() + "/Folder.Cfg", 1), 0);
-  platform::WriteBytes(f, AsBytes("new contents"));
+  platform::WriteBytesOrHalt(f, AsBytes("new contents"));
   EXPECT_EQ(testsupport::ReadFile(dir / "FOLDER.CFG"), "old");  // untouched until committed
   ASSERT_EQ(platform::CommitFile(f), 0);
   EXPECT_EQ(testsupport::ReadFile(dir / "FOLDER.CFG"), "new contents");
@@ -152,7 +152,7 @@ TEST(DosFile, DiscardedNewFileLeavesTheTargetAndNoTrace) {
   {
     platform::DosFile f;
     ASSERT_EQ(platform::RewriteBeside(f, dir.str() + "/Folder.Cfg", 1), 0);
-    platform::WriteBytes(f, AsBytes("half"));
+    platform::WriteBytesOrHalt(f, AsBytes("half"));
     platform::DiscardFile(f);
   }
   {
@@ -173,12 +173,12 @@ TEST(DosFile, StampIsTheModificationTimeInLocalTime) {
   utimensat(AT_FDCWD, (dir / "s.dat").c_str(), times, 0);
   platform::DosFile f;
   ASSERT_EQ(platform::OpenFile(f, dir.str() + "/s.dat", 1, platform::kModeReadWrite), 0);
-  std::uint32_t stamp = platform::FileStamp(f);
+  std::uint32_t stamp = platform::FileStampOrHalt(f);
   EXPECT_EQ(stamp >> 16, (13u << 9) | (6u << 5) | 15u);
   EXPECT_EQ(stamp & 0xFFFF, (14u << 11) | (30u << 5) | 11u);
   testsupport::ScopedEnv tz2("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");  // summer time: two hours ahead
   tzset();
-  EXPECT_EQ((platform::FileStamp(f) & 0xFFFF) >> 11, 16u);
+  EXPECT_EQ((platform::FileStampOrHalt(f) & 0xFFFF) >> 11, 16u);
 }
 
 TEST(DosFile, EraseRemovesAFile) {
@@ -198,7 +198,7 @@ TEST(DosFile, UncommittedNewFilesAreRemovedWhenTheProgramEnds) {
   testsupport::WriteFile(dir / "IntrMail.TCF", "old");
   platform::DosFile f;
   ASSERT_EQ(platform::RewriteBeside(f, dir.str() + "/IntrMail.TCF", 1), 0);
-  platform::WriteBytes(f, AsBytes("half an export"));
+  platform::WriteBytesOrHalt(f, AsBytes("half an export"));
   platform::RemoveUncommittedFiles();
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
   EXPECT_EQ(testsupport::ReadFile(dir / "IntrMail.TCF"), "old");
@@ -220,7 +220,7 @@ TEST(DosFile, NewFileBesideRefusesAReadOnlyTargetAndFollowsALink) {
   testsupport::WriteFile(dir / "real/Folder.Cfg", "old");
   std::filesystem::create_symlink(dir / "real/Folder.Cfg", dir / "Folder.Cfg");
   ASSERT_EQ(platform::RewriteBeside(f, dir.str() + "/Folder.Cfg", 1), 0);
-  platform::WriteBytes(f, AsBytes("new"));
+  platform::WriteBytesOrHalt(f, AsBytes("new"));
   ASSERT_EQ(platform::CommitFile(f), 0);
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "Folder.Cfg"));
   EXPECT_EQ(testsupport::ReadFile(dir / "real/Folder.Cfg"), "new");
@@ -238,7 +238,7 @@ TEST(DosFile, NewFileBesideKeepsTheOwnerAndGroupOfTheTarget) {
   chmod((dir / "Folder.Cfg").c_str(), 0600);
   platform::DosFile f;
   ASSERT_EQ(platform::RewriteBeside(f, dir.str() + "/Folder.Cfg", 1), 0);
-  platform::WriteBytes(f, AsBytes("new"));
+  platform::WriteBytesOrHalt(f, AsBytes("new"));
   ASSERT_EQ(platform::CommitFile(f), 0);
   struct stat st {};
   stat((dir / "Folder.Cfg").c_str(), &st);
@@ -261,7 +261,7 @@ TEST(DosFile, AnInterruptedRunLeavesNoNewFileBehind) {
       platform::InstallStopHandlers();  // as a program's start does
       platform::DosFile f;
       if (platform::RewriteBeside(f, dir.str() + "/IntrMail.TCF", 1) != 0) _exit(9);
-      platform::WriteBytes(f, AsBytes("half an export"));
+      platform::WriteBytesOrHalt(f, AsBytes("half an export"));
       std::raise(sig);
       _exit(0);
     }
@@ -303,7 +303,7 @@ TEST(DosFile, ARunTimeErrorNamesTheHostsReasonOfThatFailureOnly) {
   ASSERT_EQ(platform::OpenFile(f, dir.str() + "/EMPTY.DAT", 1, platform::kModeReadWrite), 0);
   platform::DosErrorFromErrno(EIO);  // a failure the program handled itself
   std::uint8_t byte = 0;
-  testsupport::Ending e = testsupport::RunUntilHalt([&] { platform::Read(f, std::span<std::uint8_t>(&byte, 1)); });
+  testsupport::Ending e = testsupport::RunUntilHalt([&] { platform::ReadOrHalt(f, std::span<std::uint8_t>(&byte, 1)); });
   EXPECT_EQ(e.code, 100);
   EXPECT_EQ(e.errors, "Runtime error 100: disk read error reading " + dir.str() + "/EMPTY.DAT\n");
 }

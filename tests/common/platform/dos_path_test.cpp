@@ -78,13 +78,13 @@ TEST(DosPath, CreatingACaseVariantReplacesTheFile) {
   testsupport::WriteFile(dir / "FOLDER.CFG", "old");
   platform::DosFile f;
   ASSERT_EQ(platform::Rewrite(f, dir.str() + "/Folder.Cfg", 1), 0);
-  platform::WriteBytes(f, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("new"), 3));
-  platform::Close(f);
+  platform::WriteBytesOrHalt(f, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("new"), 3));
+  platform::CloseOrHalt(f);
   EXPECT_EQ(testsupport::ReadFile(dir / "FOLDER.CFG"), "new");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
   // A name without a variant is created as DOS stores it.
   ASSERT_EQ(platform::Rewrite(f, dir.str() + "/IntrMail.TCF", 1), 0);
-  platform::Close(f);
+  platform::CloseOrHalt(f);
   EXPECT_TRUE(std::filesystem::exists(dir / "INTRMAIL.TCF"));
 }
 
@@ -122,16 +122,16 @@ TEST(DosPath, ANewFileTakesTheSpellingDosGivesIt) {
       const std::span<const std::uint8_t> text(reinterpret_cast<const std::uint8_t*>("new"), 3);
       if (way == kRewrite) {
         ASSERT_EQ(platform::Rewrite(f, c.dosName, 1), 0);
-        platform::WriteBytes(f, text);
-        platform::Close(f);
+        platform::WriteBytesOrHalt(f, text);
+        platform::CloseOrHalt(f);
       } else if (way == kBeside) {
         ASSERT_EQ(platform::RewriteBeside(f, c.dosName, 1), 0);
-        platform::WriteBytes(f, text);
+        platform::WriteBytesOrHalt(f, text);
         ASSERT_EQ(platform::CommitFile(f), 0);
       } else {
         ASSERT_EQ(platform::CreateNewFile(f, c.dosName, 1), 0);
-        platform::WriteBytes(f, text);
-        platform::Close(f);
+        platform::WriteBytesOrHalt(f, text);
+        platform::CloseOrHalt(f);
       }
       std::vector<std::string> after;
       for (const auto& e : std::filesystem::recursive_directory_iterator(root.path))
@@ -156,7 +156,7 @@ TEST(DosPath, FolderListingsLastARunAndFollowTheProgramsOwnChanges) {
   EXPECT_EQ(*platform::HostPath("C:\\IM\\SYSTEM\\fd.sys"), sys + "FD.SYS");
   platform::DosFile f;
   ASSERT_EQ(platform::Rewrite(f, "C:\\IM\\SYSTEM\\LastCall.IM", 1), 0);
-  platform::Close(f);
+  platform::CloseOrHalt(f);
   EXPECT_EQ(*platform::HostPath("C:\\IM\\SYSTEM\\lastcall.im"), sys + "LASTCALL.IM");
   ASSERT_EQ(platform::Erase("C:\\IM\\SYSTEM\\lastcall.im"), 0);
   EXPECT_EQ(*platform::HostPath("C:\\IM\\SYSTEM\\lastcall.im"), sys + "lastcall.im");
@@ -207,14 +207,14 @@ TEST(DosPath, DeviceNamesAreNeverHostFiles) {
   const std::span<const std::uint8_t> text(reinterpret_cast<const std::uint8_t*>("log"), 3);
   platform::DosFile f;
   ASSERT_EQ(platform::Rewrite(f, d + "nul.log", 1), 0);
-  platform::WriteBytes(f, text);
-  platform::Close(f);
+  platform::WriteBytesOrHalt(f, text);
+  platform::CloseOrHalt(f);
   ASSERT_EQ(platform::RewriteBeside(f, d + "NUL", 1), 0);
-  platform::WriteBytes(f, text);
+  platform::WriteBytesOrHalt(f, text);
   ASSERT_EQ(platform::CommitFile(f), 0);
   ASSERT_EQ(platform::OpenFile(f, d + "NUL", 1, platform::kModeReadWrite), 0);
-  EXPECT_EQ(platform::FileSize(f), 0u);
-  platform::Close(f);
+  EXPECT_EQ(platform::FileSizeOrHalt(f), 0u);
+  platform::CloseOrHalt(f);
   for (const char* name : {"CON", "AUX.DAT", "COM1", "LPT2.LOG", "PRN"}) {
     EXPECT_EQ(platform::Rewrite(f, d + name, 1), 5) << name;
     EXPECT_EQ(platform::RewriteBeside(f, d + name, 1), 5) << name;

@@ -64,10 +64,10 @@ TEST(FileHoles, PassesOverTheWholeUnitsOfAHoleAndNoData) {
   f.pos = 8192;
   platform::PassOverHole(f, 768, UINT64_MAX);
   std::string rest(static_cast<std::size_t>(kMiB + 100 + 4096 - f.pos), '\0');
-  ASSERT_EQ(platform::ReadUpTo(f, {reinterpret_cast<std::uint8_t*>(rest.data()), rest.size()}), rest.size());
+  ASSERT_EQ(platform::ReadUpToOrHalt(f, {reinterpret_cast<std::uint8_t*>(rest.data()), rest.size()}), rest.size());
   EXPECT_EQ(rest.substr(rest.size() - 4096), std::string(4096, 'D'));
   EXPECT_EQ(rest.find_first_not_of('\0'), rest.size() - 4096);
-  platform::Close(f);
+  platform::CloseOrHalt(f);
 }
 
 }  // namespace

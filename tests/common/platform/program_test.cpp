@@ -141,7 +141,7 @@ int WritesPastTheLimit(const platform::Arguments&) {
   platform::DosFile f;
   if (platform::RewriteBeside(f, g_target, 1) != 0) platform::Halt(9);
   std::vector<std::uint8_t> block(2 << 20, 'x');
-  platform::WriteBytes(f, block);  // beyond the limit: error 101
+  platform::WriteBytesOrHalt(f, block);  // beyond the limit: error 101
   static_cast<void>(platform::CommitFile(f));  // not reached
   return 0;
 }

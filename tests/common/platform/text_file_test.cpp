@@ -16,8 +16,8 @@ std::vector<std::string> ReadAll(const std::string& path, std::size_t capacity =
   EXPECT_EQ(platform::OpenText(t, path), 0);
   std::vector<std::string> lines;
   std::string line;
-  while (platform::ReadLine(t, line, capacity)) lines.push_back(line);
-  platform::CloseText(t);
+  while (platform::ReadLineOrHalt(t, line, capacity)) lines.push_back(line);
+  platform::CloseTextOrHalt(t);
   return lines;
 }
 
@@ -111,20 +111,20 @@ TEST(TextFile, EofIsTrueAtTheEndAndAtCtrlZ) {
   testsupport::WriteFile(dir / "t.txt", std::string_view("a\r\n\x1A"));
   platform::TextFile t;
   ASSERT_EQ(platform::OpenText(t, dir.str() + "/t.txt"), 0);
-  EXPECT_FALSE(platform::TextEof(t));
+  EXPECT_FALSE(platform::TextEofOrHalt(t));
   std::string line;
-  EXPECT_TRUE(platform::ReadLine(t, line));
-  EXPECT_TRUE(platform::TextEof(t));
-  EXPECT_FALSE(platform::ReadLine(t, line));
+  EXPECT_TRUE(platform::ReadLineOrHalt(t, line));
+  EXPECT_TRUE(platform::TextEofOrHalt(t));
+  EXPECT_FALSE(platform::ReadLineOrHalt(t, line));
 }
 
 TEST(TextFile, WrittenLinesEndInCrLfAndBytesStayAsGiven) {
   TempDir dir;
   platform::TextFile t;
   ASSERT_EQ(platform::CreateText(t, dir.str() + "/out.txt"), 0);
-  platform::WriteLine(t, "K\x94ln");
-  platform::WriteText(t, "no end");
-  platform::CloseText(t);
+  platform::WriteLineOrHalt(t, "K\x94ln");
+  platform::WriteTextOrHalt(t, "no end");
+  platform::CloseTextOrHalt(t);
   EXPECT_EQ(testsupport::ReadFile(dir / "OUT.TXT"), "K\x94ln\r\nno end");
 }
 
@@ -133,7 +133,7 @@ TEST(TextFile, BesideIsCommittedWhole) {
   testsupport::WriteFile(dir / "IntrMail.TCF", std::string_view("old\r\n"));
   platform::TextFile t;
   ASSERT_EQ(platform::CreateTextBeside(t, dir.str() + "/IntrMail.TCF"), 0);
-  for (int i = 0; i < 20000; ++i) platform::WriteLine(t, "a line of the export");
+  for (int i = 0; i < 20000; ++i) platform::WriteLineOrHalt(t, "a line of the export");
   EXPECT_EQ(testsupport::ReadFile(dir / "IntrMail.TCF"), "old\r\n");
   ASSERT_EQ(platform::CommitText(t), 0);
   EXPECT_EQ(testsupport::ReadFile(dir / "IntrMail.TCF").size(), 20000u * 22u);
