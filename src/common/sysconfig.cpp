@@ -145,6 +145,9 @@ std::optional<SysConfig> ParseSysConfig(std::span<const std::uint8_t> bytes) {
 }
 
 void SysConfigNotFound(std::string_view interMailDir) { common::FatalNotFound(interMailDir, "FD.Sys"); }
+void SysConfigNotFoundCursorNormal(std::string_view interMailDir) {
+  common::FatalNotFound(interMailDir, "FD.Sys", /*restoreCursor=*/true);
+}
 
 void OpenSysConfig(platform::DosFile& file, std::string_view interMailDir, const SysConfigSource& source) {
   const std::string name = common::JoinedPath(interMailDir, "FD.Sys", source.nameMax);

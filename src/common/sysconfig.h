@@ -159,6 +159,8 @@ inline constexpr std::size_t kWholeName = std::string_view::npos;
 // The plain failure: five blanks, the InterMail folder, "FD.Sys Not
 // Found!" in light red, exit code 1 (common::FatalNotFound).
 [[noreturn]] void SysConfigNotFound(std::string_view interMailDir);
+// The same, the cursor given its normal shape before the run ends.
+[[noreturn]] void SysConfigNotFoundCursorNormal(std::string_view interMailDir);
 
 // How a program opens FD.Sys: the length its name is cut to (where the
 // program holds it in a string of that size), and what it shows when the

@@ -11,10 +11,7 @@ namespace {
 
 // FD.Sys's name is held as a path, in 79 characters; the "Not Found!"
 // line when it cannot be opened.
-[[noreturn]] void FdSysNotFound(std::string_view imDir) {
-  common::FatalNotFound(imDir, "FD.Sys", /*restoreCursor=*/true);
-}
-constexpr sysconfig::SysConfigSource kFdSys{common::kPathMax, &FdSysNotFound};
+constexpr sysconfig::SysConfigSource kFdSys{common::kPathMax, &sysconfig::SysConfigNotFoundCursorNormal};
 
 }  // namespace
 

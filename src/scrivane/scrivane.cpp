@@ -12,10 +12,7 @@ namespace scrivane {
 namespace {
 
 // FD.Sys's name whole; the "Not Found!" line when it cannot be opened.
-[[noreturn]] void FdSysNotFound(std::string_view imDir) {
-  common::FatalNotFound(imDir, "FD.Sys", /*restoreCursor=*/true);
-}
-constexpr sysconfig::SysConfigSource kFdSys{sysconfig::kWholeName, &FdSysNotFound};
+constexpr sysconfig::SysConfigSource kFdSys{sysconfig::kWholeName, &sysconfig::SysConfigNotFoundCursorNormal};
 
 }  // namespace
 
