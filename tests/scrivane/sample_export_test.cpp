@@ -19,7 +19,7 @@ using testsupport::WriteFile;
 constexpr std::uint8_t kNoise = 0xEE;
 
 Bytes SampleFdSys() {
-  Bytes b(14699, kNoise);
+  Bytes b(testsupport::kFdSysSize, kNoise);
   // Mailer: LogLevel bits 0, 1, 3, 4, 7, 9, 12 (no name) and 15.
   b.U16(82, 0x929B);
   const char* prefixes[11] = {"", "1-", "1-800-", "011-44-", "9,", "*70,", "ATX3DT", "0049-", "00", "+",
@@ -67,7 +67,8 @@ Bytes SampleFdSys() {
   b.U32(7795, 65536);
   b.Z(8311, "C:\\MSGBASE\\", 1095);
   // Shared.
-  b.Z(9406, "C:\\IM\\SYSTEM", 71);  // stored without its backslash
+  // The system directory, stored without its backslash.
+  b.Z(testsupport::kFdSysSystemDirectory, "C:\\IM\\SYSTEM", testsupport::kFdSysTextSize);
   b.Z(9477, "C:\\IM\\NETMAIL\\", 71).Z(9548, "C:\\", 71).Z(9619, "C:\\IM\\SEMAPHOR\\", 71);
   b.Z(9690, "C:\\IM\\INBOUND\\", 71).Z(9761, "C:\\IM\\UNSECURE\\", 71).Z(9903, "C:\\NODELIST\\", 71);
   b.U16(9974, 49).U32(10064, 0x00FF00FF).U8(10068, 15);

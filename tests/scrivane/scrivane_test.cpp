@@ -239,16 +239,16 @@ struct FailureCase {
 };
 
 const FailureCase kFailures[] = {
-    {"FD.Sys one byte short", 14698, [](ExportSystem&) {}, 100},
-    {"Mailer.nnn shorter than 302 bytes", 14699,
+    {"FD.Sys one byte short", testsupport::kFdSysSize - 1, [](ExportSystem&) {}, 100},
+    {"Mailer.nnn shorter than 302 bytes", testsupport::kFdSysSize,
      [](ExportSystem& s) {
        WriteFile(s.Sys("Mailer.001"), MailerTaskBytes("1"));
        WriteFile(s.Sys("Mailer.002"), MailerTaskBytes("2", 301));
      },
      100},
-    {"Mailer.nnn that cannot be opened", 14699,
+    {"Mailer.nnn that cannot be opened", testsupport::kFdSysSize,
      [](ExportSystem& s) { std::filesystem::create_directories(s.Sys("Mailer.004")); }, 5},
-    {"Modem.nnn that cannot be opened", 14699,
+    {"Modem.nnn that cannot be opened", testsupport::kFdSysSize,
      [](ExportSystem& s) {
        WriteFile(s.Sys("Modem.001"), ModemTaskBytes("1", 300));
        std::filesystem::create_directories(s.Sys("Modem.009"));
@@ -266,7 +266,7 @@ TEST(Scrivane, AFailedRunKeepsThePreviousExport) {
     c.prepare(s);
     EXPECT_EQ(s.Run(), c.code) << c.what;
     EXPECT_EQ(s.ExportText(), kPreviousExport) << c.what;
-    EXPECT_EQ(s.ImNames(), c.fdSysSize == 14699 ? kSystemFiles : kExportFiles) << c.what;
+    EXPECT_EQ(s.ImNames(), c.fdSysSize == testsupport::kFdSysSize ? kSystemFiles : kExportFiles) << c.what;
     EXPECT_TRUE(s.errors.starts_with("Runtime error " + std::to_string(c.code))) << c.what << ": " << s.errors;
   }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "bytes/byte_writer.h"
+#include "support/fd_sys.h"
 #include "common/sysconfig.h"
 #include "scrivane/split_lines.h"
 
@@ -45,7 +46,7 @@ TEST(Header, FourLinesWithTheDate) {
 }
 
 TEST(Sections, EveryFieldLineBeginsWithALabelOfTwentyNineCharacters) {
-  Bytes b(14699, 0);
+  Bytes b(testsupport::kFdSysSize, 0);
   for (auto append : {AppendMailerSection, AppendEditorSection, AppendSharedSection, AppendTerminalSection,
                       AppendPrinterSection}) {
     Lines out = Section(append, b);
@@ -59,7 +60,7 @@ TEST(Sections, EveryFieldLineBeginsWithALabelOfTwentyNineCharacters) {
 }
 
 TEST(Sections, LineCountsOfAnEmptyConfiguration) {
-  Bytes b(14699, 0);
+  Bytes b(testsupport::kFdSysSize, 0);
   // Heading, then one line per field (a bit set of zero is a single line).
   EXPECT_EQ(Section(AppendMailerSection, b).size(), 5u + 1 + 11 + 4 + 2 + 2 + 3 + 3 + 5 + 3 + 2 + 24 + 5 + 10 + 4);
   EXPECT_EQ(Section(AppendEditorSection, b).size(), 5u + 24 + 3 + 20 + 3);
@@ -69,7 +70,7 @@ TEST(Sections, LineCountsOfAnEmptyConfiguration) {
 }
 
 TEST(Sections, TitleLines) {
-  Bytes b(14699, 0);
+  Bytes b(testsupport::kFdSysSize, 0);
   EXPECT_EQ(Section(AppendMailerSection, b)[2], "\xBA     {Mailer Configuration}     \xBA");
   EXPECT_EQ(Section(AppendEditorSection, b)[2], "\xBA     {Editor Configuration}     \xBA");
   EXPECT_EQ(Section(AppendSharedSection, b)[2], "\xBA     {Shared Configuration}     \xBA");
@@ -81,7 +82,7 @@ TEST(Sections, TitleLines) {
 }
 
 TEST(MailerSection, FunctionKeyValues) {
-  Bytes b(14699, 0);
+  Bytes b(testsupport::kFdSysSize, 0);
   auto key = [&](int n) { return static_cast<std::size_t>(1368 + 88 * (n - 1)); };
   b.Z(key(3), "EDIT.BAT", 61).Z(key(3) + 61, "Edit", 26).U8(key(3) + 87, 3);
   b.Z(key(4), "LONG.BAT", 61).Raw(key(4) + 61, "ABCDEFGHIJKLMNOPQRSTUVWXYZ").U8(key(4) + 87, 4);
@@ -95,7 +96,7 @@ TEST(MailerSection, FunctionKeyValues) {
 }
 
 TEST(MailerSection, NumbersTimesAndColours) {
-  Bytes b(14699, 0);
+  Bytes b(testsupport::kFdSysSize, 0);
   b.U32(456, 0x80000000u).U32(460, 0xFFFFFFFFu).U8(3491, 5).U16(1275, 65535);
   b.U8(1053, 8).U8(1054, 5).U8(4067, 23).U8(4068, 59);
   b.Fill(3480, 11, 7);
@@ -116,7 +117,7 @@ TEST(MailerSection, NumbersTimesAndColours) {
 }
 
 TEST(MailerSection, TheServerPasswordIsNeverWritten) {
-  Bytes b(14699, 0);
+  Bytes b(testsupport::kFdSysSize, 0);
   b.Z(3492, "Secret", 21);
   Lines out = Section(AppendMailerSection, b);
   EXPECT_EQ(Find(out, "IM Server Password"), "IM Server Password.........: ******");
@@ -130,7 +131,7 @@ TEST(MailerSection, TheServerPasswordIsNeverWritten) {
 }
 
 TEST(MailerSection, BitSetsSpreadOverContinuationLines) {
-  Bytes b(14699, 0);
+  Bytes b(testsupport::kFdSysSize, 0);
   b.U16(82, 0x8003).U16(464, 65);
   Lines out = Section(AppendMailerSection, b);
   const std::string prefix = std::string(27, ' ') + ": ";
@@ -146,7 +147,7 @@ TEST(MailerSection, BitSetsSpreadOverContinuationLines) {
 }
 
 TEST(SharedSection, ChecksumsAddressesAndDomains) {
-  Bytes b(14699, 0);
+  Bytes b(testsupport::kFdSysSize, 0);
   b.Z(10069, "Sysop", 37).U32(10069 + 37, 0xDEADBEEFu).U32(10069 + 41, 3);
   b.U32(10519, 0x12345678u).U32(10523, 0xFFFFFFFEu);
   b.U16(13829, 1).U16(13831, 2).U16(13833, 3).U16(13835, 0);
@@ -165,15 +166,15 @@ TEST(SharedSection, ChecksumsAddressesAndDomains) {
 }
 
 TEST(SharedSection, DirectoriesWithoutAZeroByteStopAtTheirSize) {
-  Bytes b(14699, 0);
-  b.Raw(9406, std::string(71, 'S')).Raw(9477, "C:\\NETMAIL\\");
+  Bytes b(testsupport::kFdSysSize, 0);
+  b.Raw(testsupport::kFdSysSystemDirectory, std::string(71, 'S')).Raw(9477, "C:\\NETMAIL\\");
   Lines out = Section(AppendSharedSection, b);
   EXPECT_EQ(Find(out, "System Directory"), "System Directory...........: " + std::string(71, 'S'));
   EXPECT_EQ(Find(out, "Netmail Directory"), "Netmail Directory..........: C:\\NETMAIL\\");
 }
 
 TEST(PrinterSection, TheLastFieldMayFillTheRecordsEnd) {
-  Bytes b(14699, 0);
+  Bytes b(testsupport::kFdSysSize, 0);
   b.Raw(14634, std::string(65, 'P'));
   Lines out = Section(AppendPrinterSection, b);
   EXPECT_EQ(out.back(), "Printer Type...............: " + std::string(65, 'P'));
@@ -181,7 +182,7 @@ TEST(PrinterSection, TheLastFieldMayFillTheRecordsEnd) {
 }
 
 TEST(EditorAndTerminalSections, ListsAreNumberedFromOne) {
-  Bytes b(14699, 0);
+  Bytes b(testsupport::kFdSysSize, 0);
   b.Z(5089 + 61 * 23, "Macro 24", 61).Z(6560, "Origin 1", 61).Z(11588 + 31 * 11, "Shift 12", 31);
   b.Z(11960, "Ctrl 1", 31).U32(12969, 0x80000000u);
   for (std::size_t k = 0; k < 15; ++k) b.U8(7780 + k, static_cast<std::uint8_t>(k));

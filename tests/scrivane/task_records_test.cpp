@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "bytes/byte_writer.h"
+#include "support/fd_sys.h"
 #include "scrivane/split_lines.h"
 
 namespace scrivane {
@@ -15,8 +16,8 @@ using testsupport::Lines;
 using testsupport::SplitLines;
 
 sysconfig::SysConfig WithSystemDirectory(const Bytes& field71) {
-  Bytes b(14699, 0);
-  b.Raw(9406, field71.Str());
+  Bytes b(testsupport::kFdSysSize, 0);
+  b.Raw(testsupport::kFdSysSystemDirectory, field71.Str());
   return *sysconfig::ParseSysConfig(b.data);
 }
 
