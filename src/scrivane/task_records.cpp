@@ -116,8 +116,12 @@ ConnectStringEntry ParseConnectString(std::span<const std::uint8_t> bytes) {
   return e;
 }
 
+// The task folder keeps 70 characters of SystemDirectory, one fewer than
+// its field holds; a host folder is cut the same.
+constexpr std::size_t kTaskDirectoryMax = 70;
+
 std::string TaskDirectory(const sysconfig::SysConfig& c) {
-  std::string dir = c.SystemDirectory.Text().substr(0, 70);
+  std::string dir = c.SystemDirectory.Text().substr(0, kTaskDirectoryMax);
   if (!dir.empty() && dir.back() != '\\') dir += '\\';
   return dir;
 }
