@@ -277,7 +277,7 @@ TEST(Callmark, BadInputEndsWithRuntimeErrorAndLeavesTheLastCallFile) {
     void (*spoil)(CallmarkSystem&);
     std::vector<std::string> args;
   } cases[] = {
-      {"FD.Sys too short", [](CallmarkSystem& s) { WriteFile(s.root / "IM/FD.Sys", Bytes(9406, 0x41)); }, {"#1", "FAX"}},
+      {"FD.Sys too short", [](CallmarkSystem& s) { WriteFile(s.root / "IM/FD.Sys", Bytes(kFdSysSystemDirectory, 0x41)); }, {"#1", "FAX"}},
       {"caller file without a record", [](CallmarkSystem& s) { WriteFile(s.root / "RA/LastCall.BBS", Bytes(117, 1)); },
        {"#1", "RA"}},
       {"MakeWild.Dat ends before 163",

@@ -17,8 +17,9 @@ using testsupport::Bytes;
 
 // FD.Sys as the system has it, with its three path fields given.
 Bytes FdSys(const std::string& systemDir, const std::string& requestList, const std::string& aliasList) {
-  Bytes b(14699, 0);
-  return b.Z(9406, systemDir, 71).Z(1060, requestList, 71).Z(1131, aliasList, 71);
+  using namespace testsupport;
+  return testsupport::FdSys(
+      {{kFdSysSystemDirectory, systemDir}, {kFdSysRequestDirectoryList, requestList}, {kFdSysRequestAliasList, aliasList}});
 }
 
 // Where a path comes from: an environment variable, or a field of FD.Sys.

@@ -58,9 +58,10 @@ struct Result {
 // path); `hostValue` tells how the system directory gets it.
 Result RunWith(const System& s, const Case& c, const std::string& value) {
   if (std::string(c.variable) == "FD.Sys") {
-    Bytes fdSys(14699, 0);
-    fdSys.Z(9406, value, 71).Z(1060, "C:\\IM\\REQDIRS.LST", 71).Z(1131, "C:\\IM\\ALIAS.LST", 71);
-    s.Put("IM/FD.Sys", fdSys);
+    using namespace testsupport;
+    s.Put("IM/FD.Sys", FdSys({{kFdSysSystemDirectory, value},
+                              {kFdSysRequestDirectoryList, "C:\\IM\\REQDIRS.LST"},
+                              {kFdSysRequestAliasList, "C:\\IM\\ALIAS.LST"}}));
   }
   Outcome o = s.Run([&] {
     if (std::string(c.variable) != "FD.Sys") setenv(c.variable, value.c_str(), 1);

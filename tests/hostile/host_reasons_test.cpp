@@ -77,7 +77,7 @@ TEST(HostReasons, ANewFileFitsWhereverItsTargetFits) {
   System s;
   const std::string im = DeepFolder(s.root.path, longest - std::string("/INTRMAIL.TCF").size());
   ASSERT_FALSE(im.empty());
-  testsupport::WriteFile(im + "/FD.Sys", Bytes(14699, 0));
+  testsupport::WriteFile(im + "/FD.Sys", Bytes(testsupport::kFdSysSize, 0));
   Outcome o = s.Run([&] {
     setenv("IM", im.c_str(), 1);
     return hostile::ScrivaneAt(hostile::kRunTime);
@@ -89,7 +89,7 @@ TEST(HostReasons, ANewFileFitsWhereverItsTargetFits) {
   std::filesystem::create_directory(s.root.path / "x");
   const std::string deeper = DeepFolder(s.root.path / "x", longest - std::string("/INTRMAIL.TCF").size() + 1);
   ASSERT_FALSE(deeper.empty());
-  testsupport::WriteFile(deeper + "/FD.Sys", Bytes(14699, 0));
+  testsupport::WriteFile(deeper + "/FD.Sys", Bytes(testsupport::kFdSysSize, 0));
   o = s.Run([&] {
     setenv("IM", deeper.c_str(), 1);
     return hostile::Scrivane();
