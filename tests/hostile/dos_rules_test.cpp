@@ -18,8 +18,9 @@ using testsupport::Bytes;
 // FD.Sys as the system has it, with its three path fields given.
 Bytes FdSys(const std::string& systemDir, const std::string& requestList, const std::string& aliasList) {
   using namespace testsupport;
-  return testsupport::FdSys(
-      {{kFdSysSystemDirectory, systemDir}, {kFdSysRequestDirectoryList, requestList}, {kFdSysRequestAliasList, aliasList}});
+  return testsupport::FdSys({{kFdSysSystemDirectory, systemDir},
+                             {kFdSysRequestDirectoryList, requestList},
+                             {kFdSysRequestAliasList, aliasList}});
 }
 
 // Where a path comes from: an environment variable, or a field of FD.Sys.
