@@ -23,9 +23,10 @@ const Choice kChoices[] = {
 const quillbox::FolderSetup kSetup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
 const quillbox::BbsSource* g_source = nullptr;
 
-void Body() {
+int Body(const platform::Arguments&) {
   fuzzsupport::QuietStatus status;
   status.Failed(quillbox::ConvertBbs(*g_source, kSetup, status));
+  return 0;
 }
 
 }  // namespace

@@ -15,14 +15,18 @@ namespace {
 
 std::uint32_t g_offset = 0;
 
-void ReadTextBody() {
+int ReadTextBody(const platform::Arguments&) {
   platform::DosFile file;
-  if (platform::OpenFile(file, "C:\\IM\\FD.Sys", 1, platform::kModeReadOnly) != 0) return;
+  if (platform::OpenFile(file, "C:\\IM\\FD.Sys", 1, platform::kModeReadOnly) != 0) return 0;
   std::string text = common::ReadSysConfigText(file, g_offset);
   platform::CloseOrHalt(file);
+  return 0;
 }
 
-void SettingsBody() { grabwise::ReadRequestSettings(); }
+int SettingsBody(const platform::Arguments&) {
+  grabwise::ReadRequestSettings();
+  return 0;
+}
 
 }  // namespace
 

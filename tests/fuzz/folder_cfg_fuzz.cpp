@@ -11,12 +11,13 @@ namespace {
 
 const quillbox::FolderSetup kSetup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
 
-void Body() {
+int Body(const platform::Arguments&) {
   fuzzsupport::QuietStatus status;
   quillbox::FolderSetup setup = kSetup;
   quillbox::SavePreservedFolders(setup);
   status.Failed(quillbox::ConvertRemoteAccess(setup, status));
   quillbox::DiscardWorkFile(setup);
+  return 0;
 }
 
 }  // namespace

@@ -56,11 +56,11 @@ void SetLineName(const std::string& value) {
   entry[kPrefix + n] = '\0';
 }
 
-void Body() {
+int Body(const platform::Arguments&) {
   fossil::Registers regs;
   fossil::SetAH(regs, fossil::kInitialise);
   fossil::Intr14(regs);
-  if (regs.AX != fossil::kSignature) return;
+  if (regs.AX != fossil::kSignature) return 0;
   fossil::SetAH(regs, fossil::kSetParameters);
   fossil::SetAL(regs, g_parameters);
   fossil::Intr14(regs);
@@ -68,6 +68,7 @@ void Body() {
   fossil::Intr14(regs);
   fossil::SetAH(regs, fossil::kDeinitialise);
   fossil::Intr14(regs);
+  return 0;
 }
 
 }  // namespace

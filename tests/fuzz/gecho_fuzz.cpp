@@ -11,9 +11,10 @@ namespace {
 
 const quillbox::FolderSetup kSetup{"C:\\IM\\SYSTEM\\Folder.Cfg", "Quillbox.Dat"};
 
-void Body() {
+int Body(const platform::Arguments&) {
   fuzzsupport::QuietStatus status;
   status.Failed(quillbox::ConvertGEcho(kSetup, status));
+  return 0;
 }
 
 }  // namespace

@@ -9,11 +9,12 @@ namespace {
 
 int g_page = 0;
 
-void Body() {
+int Body(const platform::Arguments&) {
   const quillbox::menu::HelpLocation where{"C:\\HELP\\", "QUILLBOX", ""};
   quillbox::menu::HelpPage page = quillbox::menu::LoadHelpPage(where, g_page);
   (void)page;
   (void)quillbox::menu::HelpLocationOf(where.programDir + where.programName + ".EXE");
+  return 0;
 }
 
 }  // namespace

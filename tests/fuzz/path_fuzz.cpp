@@ -12,9 +12,10 @@ namespace {
 
 std::string_view g_text;
 
-void Body() {
+int Body(const platform::Arguments&) {
   if (auto host = platform::HostPath(g_text)) (void)platform::DosFormOfHostPath(*host);
   (void)platform::FExpand(g_text);
+  return 0;
 }
 
 }  // namespace

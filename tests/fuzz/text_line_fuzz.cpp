@@ -10,13 +10,14 @@ namespace {
 
 std::size_t g_capacity = 255;
 
-void Body() {
+int Body(const platform::Arguments&) {
   platform::TextFile t;
-  if (platform::OpenText(t, "C:\\LINES.TXT") != 0) return;
+  if (platform::OpenText(t, "C:\\LINES.TXT") != 0) return 0;
   std::string line;
   while (!platform::TextEofOrHalt(t) && platform::ReadLineOrHalt(t, line, g_capacity)) {
   }
   platform::CloseTextOrHalt(t);
+  return 0;
 }
 
 }  // namespace
