@@ -34,11 +34,6 @@ struct Case {
   const char* written;     // the file the run writes, compared after it; or nothing
 };
 
-// Each run sees the same clock, so that two runs write the same bytes.
-int At(const std::function<int()>& run) {
-  platform::SetClockForTest(hostile::kRunTime);
-  return run();
-}
 
 const std::vector<Case>& Cases() {
   using hostile::Callmark;
@@ -46,8 +41,8 @@ const std::vector<Case>& Cases() {
   using hostile::Grabwise;
   static const std::vector<Case> cases = {
       {"callmark, system directory", Where::kSystemDirectory, "C:\\IM\\SYSTEM",
-       [] { return At([] { return Callmark({"#1", "RA", "/History"}); }); }, "IM/SYSTEM/Inbound.HIS"},
-      {"callmark, RA", Where::kRaVariable, "C:\\RA", [] { return At([] { return Callmark({"#1", "RA"}); }); },
+       [] { return hostile::AtRunTime([] { return Callmark({"#1", "RA", "/History"}); }); }, "IM/SYSTEM/Inbound.HIS"},
+      {"callmark, RA", Where::kRaVariable, "C:\\RA", [] { return hostile::AtRunTime([] { return Callmark({"#1", "RA"}); }); },
        "IM/SYSTEM/LastCall.IM"},
       {"scrivane, IM", Where::kImVariable, "C:\\IM", [] { return hostile::ScrivaneAt(hostile::kRunTime); },
        "IM/IntrMail.TCF"},

@@ -20,20 +20,16 @@ struct Case {
   const char* written;   // the file the run writes; or nothing
 };
 
-int At(const std::function<int()>& run) {
-  platform::SetClockForTest(hostile::kRunTime);
-  return run();
-}
 
 const std::vector<Case>& Cases() {
   using hostile::Callmark;
   using hostile::Convert;
   using hostile::Grabwise;
   static const std::vector<Case> cases = {
-      {"callmark, IM", "IM", "IM", [] { return At([] { return Callmark({"#1", "RA", "/History"}); }); },
+      {"callmark, IM", "IM", "IM", [] { return hostile::AtRunTime([] { return Callmark({"#1", "RA", "/History"}); }); },
        "IM/SYSTEM/Inbound.HIS"},
-      {"callmark, RA", "RA", "RA", [] { return At([] { return Callmark({"#1", "RA"}); }); }, "IM/SYSTEM/LastCall.IM"},
-      {"callmark, system directory", "FD.Sys", "IM/SYSTEM", [] { return At([] { return Callmark({"#1", "RA"}); }); },
+      {"callmark, RA", "RA", "RA", [] { return hostile::AtRunTime([] { return Callmark({"#1", "RA"}); }); }, "IM/SYSTEM/LastCall.IM"},
+      {"callmark, system directory", "FD.Sys", "IM/SYSTEM", [] { return hostile::AtRunTime([] { return Callmark({"#1", "RA"}); }); },
        "IM/SYSTEM/LastCall.IM"},
       {"scrivane, IM", "IM", "IM", [] { return hostile::ScrivaneAt(hostile::kRunTime); }, "IM/IntrMail.TCF"},
       {"grabwise, IM", "IM", "IM", [] { return Grabwise({"MAGIC"}); }, nullptr},

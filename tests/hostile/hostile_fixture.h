@@ -179,6 +179,11 @@ inline int ScrivaneAt(std::time_t now) {
   platform::SetClockForTest(now);
   return Scrivane();
 }
+// A run at the fixed clock, so that two runs write the same bytes.
+inline int AtRunTime(const std::function<int()>& run) {
+  platform::SetClockForTest(kRunTime);
+  return run();
+}
 inline int Grabwise(std::vector<std::string> args) {
   args.insert(args.begin(), "grabwise");
   return RunWhole(std::move(args), grabwise::GrabwiseMain);
