@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -9,6 +10,7 @@ namespace {
 
 int g_reasonCode = 0;
 int g_reasonErrno = 0;
+std::string g_reasonText;  // the host's words, where it gives no errno
 
 int DosErrorOf(int err, bool writing) {
   switch (err) {
@@ -34,17 +36,28 @@ int DosErrorFromErrno(int err, bool writing) {
   const int code = DosErrorOf(err, writing);
   g_reasonCode = code;
   g_reasonErrno = err;
+  g_reasonText.clear();
+  return code;
+}
+
+int KeepHostReason(int code, std::string reason) {
+  g_reasonCode = code;
+  g_reasonErrno = 0;
+  g_reasonText = std::move(reason);
   return code;
 }
 
 std::string HostReason(int code) {
-  if (g_reasonErrno == 0 || code == kOk || code != g_reasonCode) return {};
+  if (code == kOk || code != g_reasonCode) return {};
+  if (!g_reasonText.empty()) return g_reasonText;
+  if (g_reasonErrno == 0) return {};
   return std::strerror(g_reasonErrno);
 }
 
 void ForgetHostReason() {
   g_reasonCode = 0;
   g_reasonErrno = 0;
+  g_reasonText.clear();
 }
 
 std::string_view ErrorText(int code) {

@@ -31,4 +31,9 @@ std::string_view ErrorText(int code);
 std::string HostReason(int code);
 void ForgetHostReason();
 
+// For a host whose errors are no errno values (Windows): `code` is the DOS
+// error the caller found, `reason` the system's own words for it, kept as
+// the reason HostReason gives. Returns `code`.
+int KeepHostReason(int code, std::string reason);
+
 }  // namespace platform

@@ -9,27 +9,19 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "common/platform/dos_error.h"
 #include "common/platform/dos_path.h"
 #include "common/platform/host_open.h"
+#include "common/platform/new_file_name.h"
 #include "common/platform/stop_signals.h"
 
 namespace platform {
 namespace {
 
 constexpr int kMaxLinkHops = 40;
-
-bool EqualFoldedAZ(std::string_view a, std::string_view b) {
-  auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (fold(a[i]) != fold(b[i])) return false;
-  return true;
-}
 
 std::string BaseName(const std::string& host) {
   std::size_t slash = host.find_last_of('/');
@@ -67,54 +59,6 @@ int ResolveTarget(std::string host, std::string& final) {
   return kAccessDenied;
 }
 
-// A new file is named "." then its process's id in five base-36 digits,
-// "~" and five random digits: 12 characters, never more than a DOS name
-// has, so a target whose path fits the host's limits has a new file whose
-// path fits too, whatever the target's name.
-constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr std::size_t kPidDigits = 5;  // 36^5 is above the largest process id
-constexpr std::size_t kRandomDigits = 5;
-constexpr std::size_t kNewNameSize = 1 + kPidDigits + 1 + kRandomDigits;
-
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-  return -1;
-}
-
-std::string NewFileName(pid_t pid, std::uint64_t random) {
-  std::string name(kNewNameSize, '~');
-  name[0] = '.';
-  auto value = static_cast<std::uint64_t>(pid);
-  for (std::size_t i = kPidDigits; i >= 1; --i, value /= 36) name[i] = kDigits[value % 36];
-  for (std::size_t i = 0; i < kRandomDigits; ++i, random /= 36) name[kPidDigits + 2 + i] = kDigits[random % 36];
-  return name;
-}
-
-// The process a new file's name carries, or 0 when the name is no new
-// file's. Also the names of earlier versions, ".NAME.new-PID-XXXXXX", for
-// the target `base` (any spelling of it).
-pid_t PidOfNewFile(std::string_view name, std::string_view base) {
-  if (name.size() == kNewNameSize && name[0] == '.' && name[kPidDigits + 1] == '~') {
-    std::int64_t pid = 0;
-    for (std::size_t i = 1; i < kNewNameSize; ++i) {
-      if (i == kPidDigits + 1) continue;
-      const int digit = DigitValue(name[i]);
-      if (digit < 0) return 0;
-      if (i <= kPidDigits) pid = pid * 36 + digit;
-    }
-    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
-  }
-  std::string prefix(1, '.');
-  prefix.append(base).append(".new-");
-  if (name.size() <= prefix.size() || !EqualFoldedAZ(name.substr(0, prefix.size()), prefix)) return 0;
-  std::string_view rest = name.substr(prefix.size());
-  std::size_t digits = 0;
-  while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
-  if (digits == 0 || digits > 9 || digits >= rest.size() || rest[digits] != '-') return 0;
-  return static_cast<pid_t>(std::strtol(std::string(rest.substr(0, digits)).c_str(), nullptr, 10));
-}
-
 // Leftover new files in a folder whose process is gone (killed before it
 // could remove them) are removed; a gone process's new file can stand for
 // nothing any more, whatever its target was.
@@ -124,8 +68,10 @@ void RemoveLeftovers(const std::string& dir, const std::string& base) {
   const int dirFd = dirfd(d);
   bool removed = false;
   while (struct dirent* e = readdir(d)) {
-    const pid_t pid = PidOfNewFile(e->d_name, base);
-    if (pid <= 0 || pid == getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    const std::int64_t id = PidOfNewFile(e->d_name, base);
+    if (id <= 0 || id > std::numeric_limits<pid_t>::max()) continue;
+    const auto pid = static_cast<pid_t>(id);
+    if (pid == getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
     struct stat st {};
     if (fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
     if (unlinkat(dirFd, e->d_name, 0) == 0) removed = true;
@@ -160,7 +106,7 @@ int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize)
   std::uint64_t random = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     random = random * 6364136223846793005u + 1442695040888963407u;
-    temp = (dir == "/" ? "" : dir) + "/" + NewFileName(getpid(), random >> 20);
+    temp = (dir == "/" ? "" : dir) + "/" + NewFileName(static_cast<std::uint64_t>(getpid()), random >> 20);
     fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) break;
   }
