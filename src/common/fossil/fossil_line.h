@@ -2,7 +2,9 @@
 // or a TCP connection, with the receive buffer the driver keeps for it.
 #pragma once
 
+#ifndef _WIN32
 #include <termios.h>
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +13,28 @@
 
 namespace platform::fossil {
 
+#ifdef _WIN32
+// A COM port's settings as its DCB holds them (the rate in bits per
+// second), standing in for termios; the socket or HANDLE kept as an integer.
+struct termios {
+  std::uint32_t baudRate = 0;
+  std::uint8_t byteSize = 8;
+  std::uint8_t parity = 0;
+  std::uint8_t stopBits = 0;
+};
+using speed_t = std::uint32_t;
+// The rates a DCB takes are bits per second themselves.
+inline constexpr speed_t B50 = 50, B75 = 75, B110 = 110, B134 = 134, B150 = 150, B200 = 200, B300 = 300,
+                         B600 = 600, B1200 = 1200, B1800 = 1800, B2400 = 2400, B4800 = 4800, B9600 = 9600,
+                         B19200 = 19200, B38400 = 38400, B57600 = 57600, B115200 = 115200, B230400 = 230400,
+                         B460800 = 460800, B921600 = 921600;
+using LineFd = std::intptr_t;
+#else
+using LineFd = int;
+#endif
+
 struct Line {
-  int fd = -1;
+  LineFd fd = -1;
   bool tcp = false;
   bool gone = false;             // hung up, unplugged or closed by the far end
   bool stuck = false;            // took no byte for the send wait: nothing more is sent

@@ -17,19 +17,19 @@ constexpr RateEntry kRates[] = {
     {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
     {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
     {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
-#ifdef B57600
+#if defined(B57600) || defined(_WIN32)
     {57600, B57600},
 #endif
-#ifdef B115200
+#if defined(B115200) || defined(_WIN32)
     {115200, B115200},
 #endif
-#ifdef B230400
+#if defined(B230400) || defined(_WIN32)
     {230400, B230400},
 #endif
-#ifdef B460800
+#if defined(B460800) || defined(_WIN32)
     {460800, B460800},
 #endif
-#ifdef B921600
+#if defined(B921600) || defined(_WIN32)
     {921600, B921600},
 #endif
 };

@@ -25,6 +25,15 @@
 
 namespace platform {
 
+// An open host file: a descriptor on POSIX; on Windows a HANDLE, kept as
+// an integer so that no header above the platform layer needs
+// <windows.h>. -1 when closed.
+#ifdef _WIN32
+using HostFd = std::intptr_t;
+#else
+using HostFd = int;
+#endif
+
 // Open modes, given to each open: 2 reads and writes; 0x40 reads only,
 // deny none (for a file another program, such as the mailer, may hold).
 inline constexpr std::uint8_t kModeReadWrite = 2;
@@ -33,7 +42,7 @@ inline constexpr std::uint8_t kModeReadOnly = 0x40;
 // A record file (record size 1 for a file of bytes). Reads are buffered,
 // so reading record after record costs no system call per record.
 struct DosFile {
-  int fd = -1;
+  HostFd fd = -1;
   std::string name;         // the DOS text it was opened by, for messages
   std::uint32_t recordSize = 1;
   bool writable = false;
@@ -120,7 +129,7 @@ std::uint32_t FileStampOrHalt(DosFile& f);
 // For the file services built on these (file_replace.cpp): `f` takes over
 // an open host handle; and `f` is closed without a test, a new file not
 // committed removed, as the destructor does.
-void Adopt(DosFile& f, int fd, std::string_view name, std::uint32_t recordSize, bool writable);
+void Adopt(DosFile& f, HostFd fd, std::string_view name, std::uint32_t recordSize, bool writable);
 void Release(DosFile& f);
 
 }  // namespace platform

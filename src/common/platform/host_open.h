@@ -2,18 +2,33 @@
 // is ever opened: no FIFO to wait on, no device to read without end.
 #pragma once
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "common/platform/dos_file.h"
 
 namespace platform {
 
 // An open host file and what the one fstat of its opening found.
 struct HostFile {
-  int fd = -1;
+  HostFd fd = -1;
   std::string host;  // the host path it was opened by
+#ifdef _WIN32
+  // What GetFileInformationByHandle found.
+  struct Stat {
+    std::uint64_t size = 0;
+    std::int64_t mtime = 0;        // seconds since 1970
+    std::uint32_t attributes = 0;  // FILE_ATTRIBUTE_...
+    std::uint32_t links = 1;
+  } st{};
+#else
   struct stat st {};
+#endif
 };
 
 // Opens the file a DOS name names. `access` is O_RDONLY, O_WRONLY or

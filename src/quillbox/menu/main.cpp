@@ -9,7 +9,11 @@
 #include "common/program_summary.h"
 #include "quillbox/menu/summary.h"
 #include "quillbox/menu/quillbox.h"
+#ifdef _WIN32
+#include "textui/console_backend.h"
+#else
 #include "textui/curses_backend.h"
+#endif
 
 namespace {
 
@@ -28,7 +32,11 @@ int QuillboxMain(const platform::Arguments& args) {
   // halt gives the terminal back as it unwinds past `terminal`, which is
   // destroyed before the report it holds.
   std::string heldErrors;
+#ifdef _WIN32
+  textui::ConsoleBackend terminal;
+#else
   textui::CursesBackend terminal;
+#endif
   terminal.onStart = [&heldErrors] { platform::CaptureErrors(&heldErrors); };
   terminal.onEnd = [&heldErrors] {
     platform::CaptureErrors(nullptr);
