@@ -2,10 +2,6 @@
 #include "quillbox/bbs_areas.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <csignal>
 
 #include "quillbox/conversion_fixture.h"
 #include "support/fault_support.h"
@@ -342,6 +338,7 @@ TEST_F(BbsConversion, AFolderFileThatCannotBeWrittenIsNotReplaced) {
 
 // A full disk halfway: the new file goes, Folder.Cfg stays byte for byte.
 TEST_F(BbsConversion, AWriteThatFailsLeavesFolderCfgAsItWas) {
+  if (!testsupport::FileSizeLimit::kWorks) GTEST_SKIP() << testsupport::FileSizeLimit::kMissing;
   Put("IM/Folder.Cfg", quillboxtest::StartFolderCfg());
   quillbox::SavePreservedFolders(setup);
   Bytes source;
@@ -359,14 +356,14 @@ TEST_F(BbsConversion, AWriteThatFailsLeavesFolderCfgAsItWas) {
   EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"});
 }
 
-// A source the disk cannot read halfway (the process's own memory file
-// answers every read with an input/output error): a failure line, and
-// Folder.Cfg stays byte for byte.
+// A source the disk cannot read halfway: a failure line, and Folder.Cfg
+// stays byte for byte.
 TEST_F(BbsConversion, ASourceReadErrorIsShownAndLeavesFolderCfgAsItWas) {
+  if (!testsupport::kUnreadableFiles) GTEST_SKIP() << testsupport::kNoUnreadableFile;
   Put("IM/Folder.Cfg", quillboxtest::StartFolderCfg());
   quillbox::SavePreservedFolders(setup);
   std::filesystem::create_directories(dir / "RA");
-  std::filesystem::create_symlink("/proc/self/mem", dir / "RA/Messages.RA");
+  testsupport::MakeUnreadable(dir / "RA/Messages.RA");
   Convert(quillbox::ConvertRemoteAccess, setup, status);
   EXPECT_EQ(status.lines, (std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!",
                                                     "failure: Error reading C:\\RA\\Messages.RA."}));
@@ -386,7 +383,7 @@ TEST_F(BbsConversion, TheNewFolderFileKeepsTheNameAndRightsOnDisk) {
 
 // Rights are not checked for root: this one needs an ordinary account.
 TEST_F(BbsConversion, ASourceTheUserMayOnlyReadIsConverted) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  if (testsupport::IsRoot()) GTEST_SKIP() << "root may write any file";
   Put("RA/Messages.RA", RaArea("General", 0, 0));
   std::filesystem::permissions(dir / "RA/Messages.RA", std::filesystem::perms(0444));
   Convert(quillbox::ConvertRemoteAccess, setup, status);

@@ -38,7 +38,7 @@ class FolderFaults : public quillboxtest::ConversionTest {
 struct StartUpFault {
   const char* what;
   std::function<std::optional<Frozen>(FolderFaults&)> prepare;
-  std::optional<rlim_t> sizeLimit;
+  std::optional<std::uint64_t> sizeLimit;
   int code;
 };
 
@@ -49,6 +49,7 @@ TEST_F(FolderFaults, AStartUpThatCannotSaveThePreservedFoldersStops) {
        [](FolderFaults& t) { return std::optional<Frozen>(std::in_place, t.dir / "work"); }, std::nullopt, 5},
   };
   for (const StartUpFault& c : cases) {
+    if (c.sizeLimit && !FileSizeLimit::kWorks) GTEST_SKIP() << c.what << ": " << FileSizeLimit::kMissing;
     std::optional<Frozen> frozen = c.prepare(*this);
     if (frozen && !frozen->held) {
       GTEST_SKIP() << c.what << ": " << Frozen::NotHeld();
@@ -110,6 +111,7 @@ TEST_F(FolderFaults, AFolderFileInAFolderNobodyMayWriteIsNotReplaced) {
 }
 
 TEST_F(FolderFaults, ADiskThatFillsUpAfterTheFirstFolderLeavesFolderCfgAsItWas) {
+  if (!FileSizeLimit::kWorks) GTEST_SKIP() << FileSizeLimit::kMissing;
   PutFMailSource(*this);
   quillbox::SavePreservedFolders(setup);
   for (const Converter& c : kConverters) {
@@ -128,6 +130,7 @@ TEST_F(FolderFaults, ADiskThatFillsUpAfterTheFirstFolderLeavesFolderCfgAsItWas) 
 // Many areas, written in several blocks: a disk that fills up in any of
 // them, or just before the last byte, still leaves Folder.Cfg as it was.
 TEST_F(FolderFaults, ADiskThatFillsUpInALaterBlockLeavesFolderCfgAsItWas) {
+  if (!FileSizeLimit::kWorks) GTEST_SKIP() << FileSizeLimit::kMissing;
   constexpr std::size_t kAreas = 1500;  // 183,000 bytes of folders
   Bytes areas;
   for (std::size_t i = 0; i < kAreas; ++i) areas.Append(RaGeneral());
@@ -157,6 +160,7 @@ TEST_F(FolderFaults, ADiskThatFillsUpInALaterBlockLeavesFolderCfgAsItWas) {
 // Start-up with more preserved folders than one block: a disk that fills
 // up in a later block stops it too, with no part of a work file left.
 TEST_F(FolderFaults, AStartUpThatCannotSaveALaterBlockStops) {
+  if (!FileSizeLimit::kWorks) GTEST_SKIP() << FileSizeLimit::kMissing;
   Bytes cfg;
   for (int i = 0; i < 1200; ++i) cfg.Append(quillboxtest::PreservedA());
   Put("IM/Folder.Cfg", cfg);

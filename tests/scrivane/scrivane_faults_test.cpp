@@ -25,25 +25,21 @@ using testsupport::WriteFile;
 const std::string kPreviousExport = "the previous export\r\n";
 using Names = std::vector<std::string>;
 
-// The process's own memory file answers a read at offset 0 with an
-// input/output error: a task file on a disk that cannot be read.
-void MakeUnreadable(const std::filesystem::path& p) {
-  std::filesystem::remove(p);
-  std::filesystem::create_symlink("/proc/self/mem", p);
-}
-
 struct RunFault {
   const char* what;
   void (*prepare)(ExportSystem&);
+  bool unreadable;  // a fault that needs a file the disk cannot read
   const char* frozen;  // a path below C:\IM frozen for the run, or nothing
   int code;
 };
 
 const RunFault kRunFaults[] = {
-    {"InterMail folder nobody may write", [](ExportSystem&) {}, "", 5},
-    {"previous export nobody may write", [](ExportSystem&) {}, "INTRMAIL.TCF", 5},
-    {"Mailer.nnn the disk cannot read", [](ExportSystem& s) { MakeUnreadable(s.Sys("Mailer.002")); }, nullptr, 100},
-    {"Modem.nnn the disk cannot read", [](ExportSystem& s) { MakeUnreadable(s.Sys("Modem.003")); }, nullptr, 100},
+    {"InterMail folder nobody may write", [](ExportSystem&) {}, false, "", 5},
+    {"previous export nobody may write", [](ExportSystem&) {}, false, "INTRMAIL.TCF", 5},
+    {"Mailer.nnn the disk cannot read", [](ExportSystem& s) { testsupport::MakeUnreadable(s.Sys("Mailer.002")); },
+     true, nullptr, 100},
+    {"Modem.nnn the disk cannot read", [](ExportSystem& s) { testsupport::MakeUnreadable(s.Sys("Modem.003")); }, true,
+     nullptr, 100},
 };
 
 TEST(ScrivaneFaults, AFailedRunKeepsThePreviousExportAndLeavesNoNewFile) {
@@ -53,6 +49,7 @@ TEST(ScrivaneFaults, AFailedRunKeepsThePreviousExportAndLeavesNoNewFile) {
     WriteFile(s.Sys("Mailer.001"), MailerTaskBytes("1"));
     WriteFile(s.Sys("Modem.001"), ModemTaskBytes("1", 2));
     WriteFile(s.Export(), kPreviousExport);
+    if (c.unreadable && !testsupport::kUnreadableFiles) GTEST_SKIP() << c.what << ": " << testsupport::kNoUnreadableFile;
     c.prepare(s);
     int code = 0;
     {
@@ -71,6 +68,7 @@ TEST(ScrivaneFaults, AFailedRunKeepsThePreviousExportAndLeavesNoNewFile) {
 // Between the mailer sections and the modem sections the modem's file goes
 // bad: the export being written is dropped, the previous one stays.
 TEST(ScrivaneFaults, AModemFileThatGoesBadAfterTheMailerFileWasReadDropsTheExport) {
+  if (!testsupport::kUnreadableFiles) GTEST_SKIP() << testsupport::kNoUnreadableFile;
   ExportSystem s;
   WriteFile(s.Sys("Mailer.001"), MailerTaskBytes("1"));
   WriteFile(s.Sys("Modem.001"), ModemTaskBytes("1", 2));
@@ -80,7 +78,7 @@ TEST(ScrivaneFaults, AModemFileThatGoesBadAfterTheMailerFileWasReadDropsTheExpor
     scrivane::ExportFile out;
     scrivane::CreateExport(out, "C:\\IM\\IntrMail.TCF");
     scrivane::ExportMailerTask(out, taskDirectory, 1);
-    MakeUnreadable(s.Sys("Modem.001"));
+    testsupport::MakeUnreadable(s.Sys("Modem.001"));
     scrivane::ExportModemTask(out, taskDirectory, 1);
     scrivane::FinishExport(out);
   });

@@ -3,7 +3,6 @@
 #include "scrivane/scrivane.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -145,7 +144,7 @@ struct UnwritableFile {
   bool immutable = false;
   explicit UnwritableFile(std::filesystem::path p) : path(std::move(p)) {
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-    if (geteuid() == 0) immutable = testsupport::SetImmutableFlag(path, true);
+    if (testsupport::IsRoot()) immutable = testsupport::SetImmutableFlag(path, true);
   }
   ~UnwritableFile() {
     if (immutable) testsupport::SetImmutableFlag(path, false);
@@ -293,6 +292,7 @@ TEST(Scrivane, AnExportThatCannotTakeItsPlaceLeavesNoNewFile) {
 using testsupport::FileSizeLimit;
 
 TEST(Scrivane, AFullDiskKeepsThePreviousExport) {
+  if (!FileSizeLimit::kWorks) GTEST_SKIP() << FileSizeLimit::kMissing;
   ExportSystem s;
   WriteFile(s.Im("FD.Sys"), BareFdSys());
   WriteFile(s.Sys("Modem.001"), ModemTaskBytes("1", 65535));

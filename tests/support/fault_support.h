@@ -3,31 +3,75 @@
 // change (the immutable flag where the file system has it, since the tests
 // may run as root, whom permission bits do not stop), and the probes that
 // tell whether such a fault takes hold here.
+//
+// Windows has neither: no limit on the size of a process's files, and no
+// permission bits that keep a folder from being written; there the tests
+// of these faults skip, with the reasons below.
 #pragma once
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 namespace testsupport {
 
+#ifdef _WIN32
+
+// Does nothing: a test that needs it skips first (kWorks is false).
+struct FileSizeLimit {
+  static constexpr bool kWorks = false;
+  static constexpr const char* kMissing = "needs a limit on the size of files, which Windows does not have";
+  explicit FileSizeLimit(std::uint64_t) {}
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+};
+
+// Never holds: the read-only attribute does not keep a folder from being
+// written, nor a file when wine runs as root.
+struct Frozen {
+  std::filesystem::path path;
+  bool held = false;
+  explicit Frozen(std::filesystem::path p) : path(std::move(p)) {}
+  Frozen(const Frozen&) = delete;
+  Frozen& operator=(const Frozen&) = delete;
+  void Thaw() {}
+  static std::string NotHeld() {
+    return "needs a folder or file that permission bits keep anybody from changing, which Windows does not have";
+  }
+};
+
+inline bool IsRoot() { return false; }
+inline bool SetImmutableFlag(const std::filesystem::path&, bool) { return false; }
+
+inline constexpr bool kUnreadableFiles = false;
+inline constexpr const char* kNoUnreadableFile =
+    "needs a file whose reads fail (the process's memory file), which Windows does not have";
+inline void MakeUnreadable(const std::filesystem::path&) {}
+
+#else
+
 // Writes past `bytes` fail with EFBIG for as long as this lives; SIGXFSZ
 // is ignored so the write returns instead of killing the test.
 struct FileSizeLimit {
+  static constexpr bool kWorks = true;
+  static constexpr const char* kMissing = "";
   rlimit old{};
   void (*oldHandler)(int) = nullptr;
-  explicit FileSizeLimit(rlim_t bytes) {
+  explicit FileSizeLimit(std::uint64_t bytes) {
     getrlimit(RLIMIT_FSIZE, &old);
     oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit = old;
-    limit.rlim_cur = bytes;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
     setrlimit(RLIMIT_FSIZE, &limit);
   }
   ~FileSizeLimit() {
@@ -37,6 +81,19 @@ struct FileSizeLimit {
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 };
+
+inline bool IsRoot() { return geteuid() == 0; }
+
+// A file the disk cannot read, in place of `p`: a link to the process's
+// own memory file, which answers a read at offset 0 with an input/output
+// error.
+inline constexpr bool kUnreadableFiles = true;
+inline constexpr const char* kNoUnreadableFile = "";
+inline void MakeUnreadable(const std::filesystem::path& p) {
+  std::error_code ec;
+  std::filesystem::remove(p, ec);
+  std::filesystem::create_symlink("/proc/self/mem", p);
+}
 
 inline bool SetImmutableFlag(const std::filesystem::path& path, bool on) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -64,7 +121,7 @@ struct Frozen {
     oldPerms = std::filesystem::status(path).permissions();
     bool folder = std::filesystem::is_directory(path);
     std::filesystem::permissions(path, folder ? std::filesystem::perms(0555) : std::filesystem::perms(0444));
-    if (geteuid() == 0) immutable = SetImmutableFlag(path, true);
+    if (IsRoot()) immutable = SetImmutableFlag(path, true);
     held = !ProbeWrites(folder);
   }
   ~Frozen() { Thaw(); }
@@ -99,5 +156,7 @@ struct Frozen {
     return true;
   }
 };
+
+#endif
 
 }  // namespace testsupport
