@@ -14,6 +14,7 @@
 #include <cwchar>
 
 #include "common/platform/cp437.h"
+#include "textui/char_key.h"
 #include "textui/keys.h"
 #include "textui/terminal_colours.h"
 
@@ -129,15 +130,6 @@ std::optional<int> KeyOfCode(wint_t code) {
   }
 }
 
-std::optional<int> KeyOfChar(wint_t ch) {
-  if (ch == L'\r' || ch == L'\n') return kEnter;
-  if (ch == 0x7F) return kBackspace;
-  if (ch < 0x80) return static_cast<int>(ch);
-  std::uint8_t code = platform::Cp437FromChar(static_cast<char32_t>(ch));
-  if (code == '?') return std::nullopt;  // no code page 437 form
-  return code;
-}
-
 // Esc with a character already behind it is Alt and that character, as
 // terminals send it: Alt+B is taken as B, so it opens its menu instead of
 // leaving the program. Anything else behind the Esc is put back.
@@ -145,7 +137,7 @@ std::optional<int> AfterEsc() {
   wtimeout(stdscr, 0);
   wint_t next = 0;
   int got = wget_wch(stdscr, &next);
-  if (got == OK && next >= 0x20 && next != 0x7F) return KeyOfChar(next);
+  if (got == OK && next >= 0x20 && next != 0x7F) return KeyOfChar(static_cast<char32_t>(next));
   if (got == OK) unget_wch(static_cast<wchar_t>(next));
   if (got == KEY_CODE_YES) ungetch(static_cast<int>(next));
   return kEsc;
@@ -174,11 +166,6 @@ std::string UnknownTerminalMessage(const char* term) {
   // in a package of their own.
   return std::string("cannot drive the terminal (TERM=") + term +
          "): no description of it is installed; install ncurses-term";
-}
-
-std::string TooSmallMessage(int columns, int rows) {
-  return "Please make the window at least 80 x 25 (it is " + std::to_string(columns) + " x " +
-         std::to_string(rows) + ")";
 }
 
 CursesBackend::CursesBackend() : state(std::make_unique<CursesState>()) {}
@@ -266,7 +253,7 @@ std::optional<int> CursesBackend::ReadKey(int timeoutMs) {
     } else if (ch == 27) {
       key = AfterEsc();
     } else {
-      key = KeyOfChar(ch);
+      key = KeyOfChar(static_cast<char32_t>(ch));
     }
     // Keys typed while the window is too small to show the screen are
     // dropped: the user cannot see what they would do.

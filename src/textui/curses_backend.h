@@ -35,9 +35,6 @@ struct CursesBackend final : Backend {
 // what to install.
 std::string UnknownTerminalMessage(const char* term);
 
-// The line shown while the terminal is smaller than 80 x 25.
-std::string TooSmallMessage(int columns, int rows);
-
 // Gives the terminal back from a signal handler: leaves the full screen
 // (the terminal modes are put back) and shows the cursor. Nothing else.
 void RestoreTerminalFromSignal();

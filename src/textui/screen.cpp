@@ -9,4 +9,9 @@ std::string RowText(const Screen& s, int row, int col, int count) {
   return text;
 }
 
+std::string TooSmallMessage(int columns, int rows) {
+  return "Please make the window at least 80 x 25 (it is " + std::to_string(columns) + " x " +
+         std::to_string(rows) + ")";
+}
+
 }  // namespace textui

@@ -43,4 +43,7 @@ inline const Cell& CellAt(const Screen& s, int col, int row) {
 // end); for tests and for the backends.
 std::string RowText(const Screen& s, int row, int col = 1, int count = kColumns);
 
+// The line a backend shows while its window is smaller than 80 x 25.
+std::string TooSmallMessage(int columns, int rows);
+
 }  // namespace textui
