@@ -1,5 +1,5 @@
-// The console backend: the Win32 console draws the cells at the top-left
-// of the console window and reads its keys.
+// The Win32 console backend: the cells are written at the top-left of the
+// console window and its keys are read, through the console API.
 #pragma once
 
 #include <functional>
@@ -19,10 +19,13 @@ struct ConsoleBackend final : Backend {
   ConsoleBackend(const ConsoleBackend&) = delete;
   ConsoleBackend& operator=(const ConsoleBackend&) = delete;
 
-  // Takes over the console (done by the first Present or ReadKey too).
+  // Takes over the console (done by the first Present or ReadKey too):
+  // the window's cells are kept, keys come without line editing or echo.
   bool Start(std::string& failure) override;
   void Present(const Screen& screen) override;
   std::optional<int> ReadKey(int timeoutMs) override;
+  // Gives the console back: the window's cells, the input and output
+  // modes and the cursor's place as they were, the cursor shown.
   void End() override;
 
   // Called once the console is taken over, and once it is given back.
@@ -31,11 +34,9 @@ struct ConsoleBackend final : Backend {
   std::unique_ptr<ConsoleState> state;
 };
 
-// The line shown while the console window is smaller than 80 x 25.
-std::string TooSmallMessage(int columns, int rows);
-
-// Gives the console back from a stop handler: its modes put back and the
-// cursor shown. Nothing else.
+// Gives the console back from a stop (Ctrl-C, Ctrl-Break, closing the
+// console), which may come on a thread of its own: the same as End without
+// freeing anything, and the cursor shown.
 void RestoreTerminalFromSignal();
 
 }  // namespace textui
