@@ -17,8 +17,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The C and C++ run-times and winpthread linked in: a program is one .exe
-# that runs wherever it is copied.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# that runs wherever it is copied. No link time in the header: two builds
+# of one source give the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
 # The tests, test discovery and the help compiler run under wine; the
 # environment (WINEDEBUG, WINEPREFIX) comes from the preset.
