@@ -1,136 +1,27 @@
-#include "common/platform/console.h"
+// The console's host part on POSIX: terminals by isatty, standard output
+// by write(2).
+#include "common/platform/console_host.h"
 
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 
-#include "common/platform/cp437.h"
+namespace platform::console::host {
 
-namespace platform::console {
-namespace {
-
-std::string g_out;              // not yet written to standard output
-std::string* g_sink = nullptr;  // tests
-std::optional<bool> g_forced;
-std::optional<bool> g_decided;
-std::optional<bool> g_forcedTerminal;
-bool g_coloured = false;         // a colour is set and must be reset at the end
-bool g_closed = false;          // standard output was closed when the program began
-int g_writeError = 0;           // errno of the first write that failed
-
-// PC colour numbers to ANSI colour numbers.
-constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-void Emit(std::string_view bytes) {
-  if (g_sink != nullptr) {
-    g_sink->append(bytes);
-    return;
-  }
-  // Once a write has failed, nothing more can be shown.
-  if (g_writeError != 0) return;
-  g_out.append(bytes);
-  if (g_out.size() >= 8192) Flush();
-}
-
-}  // namespace
-
-bool AnsiWanted(bool isTerminal, const char* term, const char* noColour) {
-  return isTerminal && noColour == nullptr && !(term != nullptr && std::strcmp(term, "dumb") == 0);
-}
-
-bool UsesAnsi() {
-  if (g_forced) return *g_forced;
-  if (!g_decided) g_decided = AnsiWanted(isatty(STDOUT_FILENO) == 1, std::getenv("TERM"), std::getenv("NO_COLOR"));
-  return *g_decided;
-}
-
-bool OutputIsTerminal() {
-  if (g_forcedTerminal) return *g_forcedTerminal;
-  if (g_sink != nullptr) return true;
-  return isatty(STDOUT_FILENO) == 1;
-}
+bool OutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 bool InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
-void Clear() {
-  if (UsesAnsi()) Emit("\x1b[H\x1b[2J");
-}
-
-void SetColour(int pcColour) {
-  if (!UsesAnsi()) return;
-  int c = pcColour & 0x0F;
-  // Only the foreground changes; the background stays as it is.
-  std::string seq = "\x1b[" + std::to_string((c >= 8 ? 90 : 30) + kAnsiOf[c & 7]) + "m";
-  Emit(seq);
-  g_coloured = true;
-}
-
-void Write(std::string_view text) { Emit(Cp437ToUtf8(text)); }
-
-void WriteUtf8(std::string_view text) { Emit(text); }
-
-void WriteLine(std::string_view text) {
-  Write(text);
-  Emit("\n");
-}
-
-void WriteReceived(std::uint8_t byte) {
-  switch (byte) {
-    case '\r': Emit("\r"); break;
-    case '\n': Emit("\n"); break;
-    case 0x08: Emit("\b"); break;
-    case 0x07: Emit("\a"); break;
-    default: Emit(Cp437Glyph(byte)); break;
-  }
-}
-
-void CursorNormal() {
-  if (UsesAnsi()) Emit("\x1b[?25h");
-}
-
-void CursorHide() {
-  if (UsesAnsi()) Emit("\x1b[?25l");
-}
-
-void Flush() {
-  if (g_closed && !g_out.empty()) g_writeError = EBADF;
+int WriteOut(std::string_view bytes) {
   std::size_t done = 0;
-  while (g_writeError == 0 && done < g_out.size()) {
-    ssize_t n = ::write(STDOUT_FILENO, g_out.data() + done, g_out.size() - done);
+  while (done < bytes.size()) {
+    ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) g_writeError = errno;  // a full disk, a reader gone, ...
-    if (n == 0) g_writeError = EIO;
-    if (n <= 0) break;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
     done += static_cast<std::size_t>(n);
   }
-  g_out.clear();
+  return 0;
 }
 
-int OutputError() { return g_writeError; }
-
-int TakeOutputError() {
-  const int error = g_writeError;
-  g_writeError = 0;
-  return error;
-}
-
-void MarkOutputClosed() { g_closed = true; }
-
-void Finish() {
-  if (g_coloured && UsesAnsi()) Emit("\x1b[0m");
-  g_coloured = false;
-  Flush();
-}
-
-void CaptureTo(std::string* sink) {
-  Flush();
-  g_sink = sink;
-}
-
-void ForceAnsi(std::optional<bool> on) { g_forced = on; }
-
-void ForceTerminal(std::optional<bool> on) { g_forcedTerminal = on; }
-
-}  // namespace platform::console
+}  // namespace platform::console::host
