@@ -8,6 +8,10 @@
 
 namespace platform {
 
+#ifdef _WIN32
+struct FolderReader;
+#endif
+
 // One file watched through its folder, so that a file replaced by rename
 // or created later is seen. While the folder is missing, the nearest
 // folder above it that exists is watched until the folder appears.
@@ -20,6 +24,9 @@ struct FileWatch {
   std::string fileName;   // its host name, matched without regard to case
   int error = 0;          // the DOS error after kFailed
   std::string reason;     // the host's reason behind it, when DOS has no word for it
+#ifdef _WIN32
+  FolderReader* reader = nullptr;  // the folder's handle and the read under way on it
+#endif
 };
 
 // What became of the file, from the last change of a burst read at once.
