@@ -2,6 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
+#include "common/platform/program.h"
+
 namespace {
 
 namespace console = platform::console;
@@ -60,6 +70,97 @@ TEST(Console, AnsiOnlyOnATerminalWithoutNoColorOrDumbTerm) {
   EXPECT_FALSE(console::AnsiWanted(true, "dumb", nullptr));
   EXPECT_FALSE(console::AnsiWanted(true, "xterm", ""));
   EXPECT_FALSE(console::AnsiWanted(true, "xterm", "1"));
+}
+
+// Standard output sent into a pipe for one test; what came through is
+// read once the console has let it go.
+struct OutputPipe {
+#ifdef _WIN32
+  HANDLE reader = nullptr;
+  HANDLE writer = nullptr;
+  HANDLE before = GetStdHandle(STD_OUTPUT_HANDLE);
+  OutputPipe() {
+    CreatePipe(&reader, &writer, nullptr, 1 << 16);
+    SetStdHandle(STD_OUTPUT_HANDLE, writer);
+  }
+  ~OutputPipe() {
+    SetStdHandle(STD_OUTPUT_HANDLE, before);
+    if (writer != nullptr) CloseHandle(writer);
+    if (reader != nullptr) CloseHandle(reader);
+  }
+  void CloseReader() {
+    CloseHandle(reader);
+    reader = nullptr;
+  }
+  std::string Take() {
+    CloseHandle(writer);
+    writer = nullptr;
+    std::string out;
+    char buffer[4096];
+    DWORD n = 0;
+    while (ReadFile(reader, buffer, sizeof buffer, &n, nullptr) && n > 0) out.append(buffer, n);
+    return out;
+  }
+#else
+  int fds[2] = {-1, -1};
+  int before = dup(STDOUT_FILENO);
+  void (*pipeBefore)(int) = std::signal(SIGPIPE, SIG_IGN);  // a reader gone is a write error, not the end
+  OutputPipe() {
+    if (pipe(fds) == 0) dup2(fds[1], STDOUT_FILENO);
+  }
+  ~OutputPipe() {
+    dup2(before, STDOUT_FILENO);
+    close(before);
+    for (int fd : fds)
+      if (fd >= 0) close(fd);
+    std::signal(SIGPIPE, pipeBefore);
+  }
+  void CloseReader() {
+    close(fds[0]);
+    fds[0] = -1;
+  }
+  std::string Take() {
+    dup2(before, STDOUT_FILENO);
+    close(fds[1]);
+    fds[1] = -1;
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    return out;
+  }
+#endif
+};
+
+// To a file or a pipe the text goes as UTF-8 with LF line ends, the same
+// bytes on every host, whatever the console's code page.
+TEST(Console, ThroughAPipeTheBytesAreTheSameOnEveryHost) {
+  OutputPipe pipe;
+  console::ForceAnsi(false);
+  console::WriteLine("Callmark \xF9 Troms\x94 \xB0\xDB \x1B");
+  for (std::uint8_t b : {'O', 'K', '\r', '\n'}) console::WriteReceived(b);
+  console::Flush();
+  console::ForceAnsi(std::nullopt);
+  EXPECT_EQ(pipe.Take(), "Callmark \xE2\x88\x99 Troms\xC3\xB6 \xE2\x96\x91\xE2\x96\x88 \xE2\x86\x90\nOK\r\n");
+}
+
+int WritesALine(const platform::Arguments&) {
+  console::WriteLine("Waiting for calls");
+  return 0;
+}
+
+// A reader gone is the write error of the run's end, with the system's
+// reason for it.
+TEST(Console, AReaderGoneIsAWriteErrorAtTheEnd) {
+  OutputPipe pipe;
+  pipe.CloseReader();
+  console::ForceAnsi(false);
+  std::string errors;
+  platform::CaptureErrors(&errors);
+  platform::SetCommandName("callmark");
+  EXPECT_EQ(platform::RunProgram({"callmark"}, WritesALine, false), 1);
+  platform::CaptureErrors(nullptr);
+  console::ForceAnsi(std::nullopt);
+  EXPECT_EQ(errors, "callmark: write error: Broken pipe\n");
 }
 
 }  // namespace

@@ -1,17 +1,22 @@
-// The file watch: what wakes it, what does not, and the stop signals.
+// The file watch: what wakes it, what does not, and the stops.
 #include "common/platform/file_watch.h"
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include "common/platform/win32/stop_events.h"
+#else
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <pthread.h>
-#include <unistd.h>
+#include <sys/stat.h>
+#endif
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 
 #include "bytes/byte_writer.h"
+#include "common/platform/held_file.h"
 #include "common/platform/program.h"
 #include "support/temp_dir.h"
 
@@ -24,11 +29,8 @@ struct Watched {
   TempDir root;
   ScopedEnv drive{"DOSDRIVE_C", root.str()};
   platform::FileWatch watch;
-  int held = -1;  // the file as a writer holds it open
-  ~Watched() {
-    platform::CloseWatch(watch);
-    if (held >= 0) close(held);
-  }
+  HeldFile held;  // the file as a writer holds it open
+  ~Watched() { platform::CloseWatch(watch); }
   int Open(const char* dosPath = "C:\\BBS\\LastCall.BBS") { return platform::OpenWatch(watch, dosPath); }
   // What the last event of the burst that comes within a second says.
   WatchEvent Next() {
@@ -38,6 +40,19 @@ struct Watched {
     return e;
   }
 };
+
+#ifdef _WIN32
+// Windows tells a file emptied or given a stamp only as a change: its
+// writer, no longer holding it, is done with it. A file opened and closed
+// unchanged it does not tell at all.
+constexpr WatchEvent kEmptied = WatchEvent::kClosed;
+constexpr WatchEvent kStamped = WatchEvent::kClosed;
+constexpr WatchEvent kClosedUnwritten = WatchEvent::kQuiet;
+#else
+constexpr WatchEvent kEmptied = WatchEvent::kWritten;
+constexpr WatchEvent kStamped = WatchEvent::kTouched;
+constexpr WatchEvent kClosedUnwritten = WatchEvent::kClosed;
+#endif
 
 TEST(FileWatch, WakesForWhatABbsDoesToItsCallerFile) {
   struct Case {
@@ -71,19 +86,25 @@ TEST(FileWatch, WakesForWhatABbsDoesToItsCallerFile) {
        WatchEvent::kClosed, platform::WatchedPresence::kNoFolder},
       {"written and still open", [](Watched& w) { WriteFile(w.root / "BBS/LastCall.BBS", "old"); },
        [](Watched& w) {
-         w.held = open((w.root / "BBS/LastCall.BBS").c_str(), O_WRONLY);
-         ASSERT_EQ(write(w.held, "new", 3), 3);
+         w.held.Open(w.root / "BBS/LastCall.BBS");
+         ASSERT_TRUE(w.held.Write("new"));
        },
        WatchEvent::kWritten, platform::WatchedPresence::kFile},
       {"emptied", [](Watched& w) { WriteFile(w.root / "BBS/LastCall.BBS", "old"); },
-       [](Watched& w) { std::filesystem::resize_file(w.root / "BBS/LastCall.BBS", 0); }, WatchEvent::kWritten,
+       [](Watched& w) { std::filesystem::resize_file(w.root / "BBS/LastCall.BBS", 0); }, kEmptied,
        platform::WatchedPresence::kFile},
       {"opened for writing and closed unwritten", [](Watched& w) { WriteFile(w.root / "BBS/LastCall.BBS", "old"); },
-       [](Watched& w) { close(open((w.root / "BBS/LastCall.BBS").c_str(), O_WRONLY)); }, WatchEvent::kClosed,
+       [](Watched& w) { HeldFile(w.root / "BBS/LastCall.BBS").Close(); }, kClosedUnwritten,
        platform::WatchedPresence::kFile},
       {"its stamp set", [](Watched& w) { WriteFile(w.root / "BBS/LastCall.BBS", "old"); },
-       [](Watched& w) { utimensat(AT_FDCWD, (w.root / "BBS/LastCall.BBS").c_str(), nullptr, 0); },
-       WatchEvent::kTouched, platform::WatchedPresence::kFile},
+       [](Watched& w) {
+#ifdef _WIN32
+         std::filesystem::last_write_time(w.root / "BBS/LastCall.BBS", std::filesystem::file_time_type::clock::now());
+#else
+         utimensat(AT_FDCWD, (w.root / "BBS/LastCall.BBS").c_str(), nullptr, 0);
+#endif
+       },
+       kStamped, platform::WatchedPresence::kFile},
       {"removed", [](Watched& w) { WriteFile(w.root / "BBS/LastCall.BBS", "old"); },
        [](Watched& w) { std::filesystem::remove(w.root / "BBS/LastCall.BBS"); }, WatchEvent::kRemoved,
        platform::WatchedPresence::kFile},
@@ -129,6 +150,50 @@ TEST(FileWatch, AnUnmappedDriveCannotBeWatched) {
   platform::CaptureErrors(nullptr);
 }
 
+#ifdef _WIN32
+
+// A writer that keeps the file open between two parts of a record: the
+// watch tells a write while the writer holds it, and its close soon after.
+TEST(FileWatch, ACloseIsToldOnceTheWriterLetsTheFileGo) {
+  Watched w;
+  WriteFile(w.root / "BBS/LastCall.BBS", "old");
+  ASSERT_EQ(w.Open(), 0);
+  w.held.Open(w.root / "BBS/LastCall.BBS");
+  ASSERT_TRUE(w.held.IsOpen());
+  ASSERT_TRUE(w.held.Write("first part "));
+  EXPECT_EQ(platform::WaitForChange(w.watch, 1000), WatchEvent::kWritten);
+  EXPECT_EQ(platform::WaitForChange(w.watch, 500), WatchEvent::kQuiet) << "still held";
+  ASSERT_TRUE(w.held.Write("second part"));
+  EXPECT_EQ(w.Next(), WatchEvent::kWritten);
+  w.held.Close();
+  auto closed = std::chrono::steady_clock::now();
+  EXPECT_EQ(platform::WaitForChange(w.watch, 2000), WatchEvent::kClosed);
+  EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::milliseconds(1000));
+  std::uint64_t size = 0;
+  EXPECT_EQ(platform::Presence(w.watch, &size), platform::WatchedPresence::kFile);
+  EXPECT_EQ(size, 22u);
+}
+
+// Ctrl-C and Ctrl-Break, given to the control handler as the console
+// gives them, come through the watch as a stop; one that came before the
+// watch ended is not kept for the next.
+TEST(FileWatch, CtrlCAndCtrlBreakComeThroughTheWatch) {
+  for (DWORD event : {static_cast<DWORD>(CTRL_C_EVENT), static_cast<DWORD>(CTRL_BREAK_EVENT)}) {
+    {
+      Watched w;
+      ASSERT_EQ(w.Open(), 0);
+      EXPECT_TRUE(platform::win32::OnConsoleControl(event)) << event;
+      EXPECT_EQ(platform::WaitForChange(w.watch, 1000), WatchEvent::kStop) << event;
+      EXPECT_TRUE(platform::win32::OnConsoleControl(event)) << event;
+    }
+    Watched next;
+    ASSERT_EQ(next.Open(), 0);
+    EXPECT_EQ(platform::WaitForChange(next.watch, 200), WatchEvent::kQuiet) << event;
+  }
+}
+
+#else
+
 // A stop signal sent while the program is busy waits, and is the next event.
 TEST(FileWatch, StopSignalsWaitForTheWatchAndActAsBeforeAfterIt) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
@@ -157,5 +222,7 @@ TEST(FileWatch, AStopSignalIgnoredAtStartStaysIgnored) {
     sigaction(sig, &before, nullptr);
   }
 }
+
+#endif
 
 }  // namespace

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#else
 #include <sys/resource.h>
 #include <sys/wait.h>
+#endif
 
 #include <filesystem>
 
@@ -74,13 +79,21 @@ int ShowProgramPath(const platform::Arguments& args) {
 TEST(Program, ArgumentZeroIsTheRealPathOfTheExecutable) {
   platform::RunProgram({"whatever"}, ShowProgramPath, true);
   ASSERT_FALSE(g_seen.empty());
+#ifdef _WIN32
+  EXPECT_EQ(g_seen.substr(1, 2), ":\\") << g_seen;  // a drive's full path, from the module itself
+  EXPECT_TRUE(g_seen.ends_with("platform_test.exe")) << g_seen;
+#else
   EXPECT_EQ(g_seen[0], '/');
   EXPECT_NE(g_seen.find("platform_test"), std::string::npos);
+#endif
 }
 
 // Without /proc the path comes from argument 0: resolved as it stands
 // when it holds a "/", else looked up in PATH as the shell found it.
 TEST(Program, WithoutProcTheRealPathComesFromArgumentZeroAndPath) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs /proc/self/exe and executable files found in PATH, which Windows does not have";
+#else
   testsupport::TempDir dir;
   const std::filesystem::path bin = dir / "bin";
   std::filesystem::create_directories(bin / "tool-folder");  // a folder of the name is passed over
@@ -96,6 +109,7 @@ TEST(Program, WithoutProcTheRealPathComesFromArgumentZeroAndPath) {
   EXPECT_EQ(platform::RealProgramPath((dir / "link").string(), kNoProc), tool);
   EXPECT_EQ(platform::RealProgramPath("plain", kNoProc), "plain");
   EXPECT_EQ(platform::RealProgramPath("missing", kNoProc), "missing");
+#endif
 }
 
 TEST(Program, EnvironmentInCodePage437) {
@@ -135,6 +149,11 @@ TEST(Program, HaltHooksRunOnceWhicheverWayTheProgramEnds) {
 
 namespace {
 
+#ifdef _WIN32
+TEST(Program, RealRunEndsWithTheErrorNumberAndLeavesNoNewFile) {
+  GTEST_SKIP() << "needs a file-size limit, which Windows does not have";
+}
+#else
 std::string g_target;
 
 int WritesPastTheLimit(const platform::Arguments&) {
@@ -169,6 +188,7 @@ TEST(Program, RealRunEndsWithTheErrorNumberAndLeavesNoNewFile) {
   EXPECT_EQ(testsupport::ReadFile(dir / "IntrMail.TCF"), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
 }
+#endif
 
 }  // namespace
 
@@ -186,22 +206,55 @@ void HaltsDeepInside() { platform::Halt(5); }
 TEST(Program, AHaltInARealRunUnwindsToTheRunner) {
   testsupport::TempDir dir;
   const std::string mark = dir.str() + "/mark";
+  auto body = [&mark](const platform::Arguments&) {
+    LeavesAMark open{mark};
+    HaltsDeepInside();
+    return 0;
+  };
+#ifdef _WIN32
+  // No fork: the real run is this process's, on its own command line.
+  platform::CaptureErrors(nullptr);
+  char arg0[] = "prog";
+  char* argv[] = {arg0, nullptr};
+  EXPECT_EQ(platform::RunMain(1, argv, body), 5);
+#else
   pid_t pid = fork();
   if (pid == 0) {
     platform::CaptureErrors(nullptr);
     char arg0[] = "prog";
     char* argv[] = {arg0, nullptr};
-    _exit(platform::RunMain(1, argv, [&mark](const platform::Arguments&) {
-      LeavesAMark open{mark};
-      HaltsDeepInside();
-      return 0;
-    }));
+    _exit(platform::RunMain(1, argv, body));
   }
   int status = 0;
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
   EXPECT_EQ(WEXITSTATUS(status), 5);
+#endif
   EXPECT_EQ(testsupport::ReadFile(dir / "mark"), "closed");
 }
+
+#ifdef _WIN32
+int g_realCount = -1;
+std::string g_realZero;
+
+// A real run on Windows takes its arguments as the system keeps the
+// command line, not as the C library made them: the same count, and the
+// executable's own path first.
+TEST(Program, ARealRunTakesTheCommandLineTheSystemKeeps) {
+  char arg0[] = "not-what-the-system-says";
+  char* argv[] = {arg0, nullptr};
+  EXPECT_EQ(platform::RunMain(1, argv,
+                              [](const platform::Arguments& args) {
+                                g_realCount = args.Count();
+                                g_realZero = args[0];
+                                return 0;
+                              }),
+            0);
+  int count = 0;
+  LocalFree(CommandLineToArgvW(GetCommandLineW(), &count));
+  EXPECT_EQ(g_realCount, count - 1);
+  EXPECT_TRUE(g_realZero.ends_with("platform_test.exe")) << g_realZero;
+}
+#endif
 
 }  // namespace

@@ -31,6 +31,8 @@ struct FolderReader {
   DWORD filter = 0;
   HANDLE stop = nullptr;    // set by the control handler
   bool writerHolds = false;  // the last change came from a writer that still has the file open
+  bool fileAbsent = false;   // the folder may be removed: the file is not in it
+  ULONGLONG absentSince = 0;  // since when
   alignas(DWORD) std::uint8_t buffer[16384];
 };
 
@@ -165,7 +167,12 @@ int Arm(FileWatch& w) {
         continue;
       }
     }
-    if (opened) return kOk;
+    if (opened) {
+      const bool absent = w.onFolder && Presence(w) != WatchedPresence::kFile;
+      if (absent && !r.fileAbsent) r.absentSince = GetTickCount64();
+      r.fileAbsent = absent;
+      return kOk;
+    }
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_DIRECTORY)
       return DosErrorOf(error);
@@ -236,14 +243,40 @@ WatchEvent ReadChanges(FileWatch& w) {
     return WatchEvent::kFailed;
   }
   if (last == Last::kNothing) return WatchEvent::kQuiet;
-  r.writerHolds = false;
-  if (last == Last::kRemoved) return WatchEvent::kRemoved;
-  if (last == Last::kWhole) return WatchEvent::kClosed;
-  const WatchEvent now = Probe(w);
+  WatchEvent now = last == Last::kRemoved ? WatchEvent::kRemoved
+                  : last == Last::kWhole  ? WatchEvent::kClosed
+                                          : Probe(w);
   r.writerHolds = now == WatchEvent::kWritten;
+  const bool absent = w.onFolder && now == WatchEvent::kRemoved;
+  if (absent && !r.fileAbsent) r.absentSince = GetTickCount64();
+  r.fileAbsent = absent;
   return now;
 }
 
+// The watch lets its folder go and takes it up again. A folder removed
+// while a handle is open on it, the watch's own one too, stays until
+// that handle closes, and a system may not end the read for it (wine does
+// not): so while the file is not there, and the folder may be removed,
+// the watch does this now and then. A file made in that instant is seen
+// by looking after it.
+WatchEvent LookAgain(FileWatch& w) {
+  if (int err = Arm(w); err != kOk) {
+    w.error = err;
+    return WatchEvent::kFailed;
+  }
+  if (!w.onFolder) return WatchEvent::kRemoved;  // the folder went, and the file with it
+  if (Presence(w) != WatchedPresence::kFile) return WatchEvent::kQuiet;
+  const WatchEvent now = Probe(w);
+  w.reader->writerHolds = now == WatchEvent::kWritten;
+  w.reader->fileAbsent = false;
+  return now;
+}
+
+// How often the watch looks again: often just after the file went (a
+// folder removed whole goes right after its files), then seldom.
+DWORD LookAgainMilliseconds(const FolderReader& r) {
+  return GetTickCount64() - r.absentSince < 2000 ? kProbeMilliseconds : 1000;
+}
 }  // namespace
 
 int OpenWatch(FileWatch& w, std::string_view dosPath) {
@@ -276,6 +309,8 @@ WatchEvent WaitForChange(FileWatch& w, int milliseconds) {
     // the caller waits for it with a time limit.
     const bool probing = r.writerHolds && milliseconds >= 0;
     if (probing && timeout > kProbeMilliseconds) timeout = kProbeMilliseconds;
+    const bool folderMayGo = w.onFolder && r.fileAbsent;
+    if (folderMayGo && timeout > LookAgainMilliseconds(r)) timeout = LookAgainMilliseconds(r);
     HANDLE waits[2] = {r.stop, r.ready};
     const DWORD count = r.reading ? 2 : 1;
     const DWORD ready = WaitForMultipleObjects(count, waits, FALSE, timeout);
@@ -288,6 +323,10 @@ WatchEvent WaitForChange(FileWatch& w, int milliseconds) {
     if (ready != WAIT_TIMEOUT) {
       w.error = DosErrorOf(GetLastError());
       return WatchEvent::kFailed;
+    }
+    if (folderMayGo) {
+      const WatchEvent now = LookAgain(w);
+      if (now != WatchEvent::kQuiet) return now;
     }
     if (probing) {
       const WatchEvent now = Probe(w);
