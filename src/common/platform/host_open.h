@@ -14,25 +14,28 @@
 
 namespace platform {
 
-// An open host file and what the one fstat of its opening found.
+#ifdef _WIN32
+// What the one look at an opened file (GetFileInformationByHandle) found.
+struct HostStat {
+  std::uint64_t size = 0;
+  std::int64_t mtime = 0;   // the last write, in seconds since 1970 (UTC)
+  std::uint32_t links = 1;  // the names the file has
+};
+#endif
+
+// An open host file and what the one look at its opening found.
 struct HostFile {
   HostFd fd = -1;
   std::string host;  // the host path it was opened by
 #ifdef _WIN32
-  // What GetFileInformationByHandle found.
-  struct Stat {
-    std::uint64_t size = 0;
-    std::int64_t mtime = 0;        // seconds since 1970
-    std::uint32_t attributes = 0;  // FILE_ATTRIBUTE_...
-    std::uint32_t links = 1;
-  } st{};
+  HostStat st{};
 #else
   struct stat st {};
 #endif
 };
 
 // Opens the file a DOS name names. `access` is O_RDONLY, O_WRONLY or
-// O_RDWR. The open never waits; a FIFO, device, socket or folder, a link
+// O_RDWR (<fcntl.h>, on Windows too). The open never waits; a FIFO, device, socket or folder, a link
 // to one included, is refused as access denied (5) without being opened.
 // The name is tried as spelt first and searched for only when missing.
 // Returns 0 or the DOS error.
@@ -41,11 +44,15 @@ int OpenByName(std::string_view dosName, int access, HostFile& out);
 // A DOS device a path names (dos_path.h): NUL opens the host's null
 // device, which reads as empty and takes every write; any other device is
 // refused as access denied (5), like a file that is not a regular one.
+#ifdef _WIN32
+inline constexpr const char* kNulDevice = "NUL";
+#else
 inline constexpr const char* kNulDevice = "/dev/null";
+#endif
 int OpenDevice(std::string_view device, int access, HostFile& out);
 
-// The same for a host path; the errno value, or -1 when the entry is not
-// a regular file.
+// The same for a host path; the errno value (on Windows the system's error
+// code), or -1 when the entry is not a regular file.
 int OpenRegularHost(const std::string& host, int access, HostFile& out);
 
 // Creates a new file for reading and writing, exclusively: never through a
@@ -65,5 +72,22 @@ int OpenErrorOf(int err, const std::string& host, bool creating = false);
 
 // The folder a host path is in ("." for a bare name).
 std::string ParentFolder(const std::string& host);
+
+#ifdef _WIN32
+// The DOS error for a Win32 error code after an open, read or write; the
+// system's words for it are kept as the host's reason (dos_error.h).
+int DosErrorFromWin32(unsigned long err, bool writing = false);
+
+// A host path (UTF-8) as the UTF-16 text the wide Win32 calls take.
+std::wstring WideHostPath(std::string_view host);
+
+// OpenRegularHost for reading and writing, making the file when it is
+// missing (Rewrite's open).
+int OpenOrCreateRegularHost(const std::string& host, HostFile& out);
+
+// The size and last write of an open handle's file, now (GetFileSizeEx,
+// GetFileTime); false when the system tells none (a device).
+bool StatHandle(HostFd fd, HostStat& st);
+#endif
 
 }  // namespace platform
