@@ -20,6 +20,7 @@ struct HostStat {
   std::uint64_t size = 0;
   std::int64_t mtime = 0;   // the last write, in seconds since 1970 (UTC)
   std::uint32_t links = 1;  // the names the file has
+  bool readOnly = false;    // its read-only attribute
 };
 #endif
 

@@ -2,17 +2,25 @@
 #include "common/platform/file_replace.h"
 #include "common/platform/stop_signals.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "bytes/byte_writer.h"
@@ -30,7 +38,17 @@ std::span<const std::uint8_t> AsBytes(std::string_view s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
+#ifdef _WIN32
+bool RunningAsRoot() { return false; }  // permission bits stop every account
+#else
 bool RunningAsRoot() { return geteuid() == 0; }
+#endif
+
+// No one may write the file (on Windows: its read-only attribute).
+void MakeReadOnly(const std::filesystem::path& path) {
+  using std::filesystem::perms;
+  std::filesystem::permissions(path, perms::owner_read | perms::group_read | perms::others_read);
+}
 
 TEST(DosFile, RecordsReadWriteSeekAndWholeRecordSize) {
   TempDir dir;
@@ -76,7 +94,7 @@ TEST(DosFile, OpenErrorsAreReturnedNotStopped) {
 TEST(DosFile, OpenModes) {
   TempDir dir;
   testsupport::WriteFile(dir / "ro.dat", "data");
-  chmod((dir / "ro.dat").c_str(), 0444);
+  MakeReadOnly(dir / "ro.dat");
   platform::DosFile f;
   // Read only, deny none: a file the user may only read opens.
   ASSERT_EQ(platform::OpenFile(f, dir.str() + "/ro.dat", 1, platform::kModeReadOnly), 0);
@@ -133,16 +151,21 @@ TEST(DosFile, ReadUpToReportsWhatArrived) {
 TEST(DosFile, NewFileBesideIsRenamedOverTheTargetKeepingNameAndPermissions) {
   TempDir dir;
   testsupport::WriteFile(dir / "FOLDER.CFG", "old");
+#ifndef _WIN32
   chmod((dir / "FOLDER.CFG").c_str(), 0640);
+#endif
   platform::DosFile f;
   ASSERT_EQ(platform::RewriteBeside(f, dir.str() + "/Folder.Cfg", 1), 0);
   platform::WriteBytesOrHalt(f, AsBytes("new contents"));
   EXPECT_EQ(testsupport::ReadFile(dir / "FOLDER.CFG"), "old");  // untouched until committed
   ASSERT_EQ(platform::CommitFile(f), 0);
   EXPECT_EQ(testsupport::ReadFile(dir / "FOLDER.CFG"), "new contents");
+  EXPECT_EQ(std::filesystem::directory_iterator(dir.path)->path().filename(), "FOLDER.CFG");
+#ifndef _WIN32
   struct stat st {};
   stat((dir / "FOLDER.CFG").c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+#endif
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
 }
 
@@ -169,8 +192,8 @@ TEST(DosFile, StampIsTheModificationTimeInLocalTime) {
   tzset();
   testsupport::WriteFile(dir / "s.dat", "x");
   // 15 June 1993 14:30:23 UTC: seconds are kept in 2-second steps.
-  struct timespec times[2] = {{740154623, 0}, {740154623, 0}};
-  utimensat(AT_FDCWD, (dir / "s.dat").c_str(), times, 0);
+  const std::chrono::sys_seconds written{std::chrono::seconds{740154623}};
+  std::filesystem::last_write_time(dir / "s.dat", std::chrono::file_clock::from_sys(written));
   platform::DosFile f;
   ASSERT_EQ(platform::OpenFile(f, dir.str() + "/s.dat", 1, platform::kModeReadWrite), 0);
   std::uint32_t stamp = platform::FileStampOrHalt(f);
@@ -200,6 +223,13 @@ TEST(DosFile, UncommittedNewFilesAreRemovedWhenTheProgramEnds) {
   ASSERT_EQ(platform::RewriteBeside(f, dir.str() + "/IntrMail.TCF", 1), 0);
   platform::WriteBytesOrHalt(f, AsBytes("half an export"));
   platform::RemoveUncommittedFiles();
+#ifdef _WIN32
+  // Windows may keep a removed file's name until its last handle closes,
+  // as the ending program's handles do.
+  CloseHandle(reinterpret_cast<HANDLE>(f.fd));
+  f.fd = -1;
+  f.newHostPath.clear();
+#endif
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
   EXPECT_EQ(testsupport::ReadFile(dir / "IntrMail.TCF"), "old");
 }
@@ -211,14 +241,16 @@ namespace {
 TEST(DosFile, NewFileBesideRefusesAReadOnlyTargetAndFollowsALink) {
   testsupport::TempDir dir;
   testsupport::WriteFile(dir / "IntrMail.TCF", "kept");
-  chmod((dir / "IntrMail.TCF").c_str(), 0444);
+  MakeReadOnly(dir / "IntrMail.TCF");
   platform::DosFile f;
   EXPECT_EQ(platform::RewriteBeside(f, dir.str() + "/IntrMail.TCF", 1), 5);
   EXPECT_EQ(testsupport::ReadFile(dir / "IntrMail.TCF"), "kept");
 
   std::filesystem::create_directories(dir / "real");
   testsupport::WriteFile(dir / "real/Folder.Cfg", "old");
-  std::filesystem::create_symlink(dir / "real/Folder.Cfg", dir / "Folder.Cfg");
+  std::error_code linkError;
+  std::filesystem::create_symlink(dir / "real/Folder.Cfg", dir / "Folder.Cfg", linkError);
+  if (linkError) GTEST_SKIP() << "needs a symbolic link, which this system does not let the test make";
   ASSERT_EQ(platform::RewriteBeside(f, dir.str() + "/Folder.Cfg", 1), 0);
   platform::WriteBytesOrHalt(f, AsBytes("new"));
   ASSERT_EQ(platform::CommitFile(f), 0);
@@ -231,6 +263,9 @@ TEST(DosFile, NewFileBesideRefusesAReadOnlyTargetAndFollowsALink) {
 namespace {
 
 TEST(DosFile, NewFileBesideKeepsTheOwnerAndGroupOfTheTarget) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a file's owner and group by number, which Windows does not have";
+#else
   if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
   testsupport::TempDir dir;
   testsupport::WriteFile(dir / "Folder.Cfg", "old");
@@ -245,6 +280,7 @@ TEST(DosFile, NewFileBesideKeepsTheOwnerAndGroupOfTheTarget) {
   EXPECT_EQ(st.st_uid, 65534u);
   EXPECT_EQ(st.st_gid, 65534u);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
+#endif
 }
 
 }  // namespace
@@ -253,6 +289,9 @@ namespace {
 
 // Ctrl-C or a kill halfway through leaves the old file and nothing else.
 TEST(DosFile, AnInterruptedRunLeavesNoNewFileBehind) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs fork and signals, which Windows does not have";
+#else
   testsupport::TempDir dir;
   testsupport::WriteFile(dir / "IntrMail.TCF", "old");
   for (int sig : {SIGINT, SIGTERM}) {
@@ -272,6 +311,7 @@ TEST(DosFile, AnInterruptedRunLeavesNoNewFileBehind) {
     EXPECT_EQ(testsupport::ReadFile(dir / "IntrMail.TCF"), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
   }
+#endif
 }
 
 }  // namespace
@@ -306,6 +346,43 @@ TEST(DosFile, ARunTimeErrorNamesTheHostsReasonOfThatFailureOnly) {
   testsupport::Ending e = testsupport::RunUntilHalt([&] { platform::ReadOrHalt(f, std::span<std::uint8_t>(&byte, 1)); });
   EXPECT_EQ(e.code, 100);
   EXPECT_EQ(e.errors, "Runtime error 100: disk read error reading " + dir.str() + "/EMPTY.DAT\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Runs take turns on a locked file, the next one waiting for the lock;
+// another program that reads or writes it meanwhile (the mailer, the BBS)
+// is never kept out.
+TEST(DosFile, ALockMakesTheNextLockWaitButKeepsNoOtherProgramOut) {
+  TempDir dir;
+  testsupport::WriteFile(dir / "LastCall.IM", "call");
+  const std::string name = dir.str() + "/LastCall.IM";
+  platform::DosFile first;
+  ASSERT_EQ(platform::ResetLocked(first, name, 4), 0);
+  {
+    platform::DosFile mailer;
+    ASSERT_EQ(platform::OpenFile(mailer, name, 4, platform::kModeReadWrite), 0);
+    std::uint8_t rec[4];
+    platform::ReadOrHalt(mailer, rec);
+    EXPECT_EQ(std::string(rec, rec + 4), "call");
+    platform::WriteBytesOrHalt(mailer, AsBytes("next"));
+    platform::CloseOrHalt(mailer);
+  }
+  std::thread letGo([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    platform::CloseOrHalt(first);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  platform::DosFile second;
+  const int err = platform::ResetLocked(second, name, 4);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  letGo.join();
+  EXPECT_EQ(err, 0);
+  EXPECT_GE(waited, std::chrono::milliseconds(250));
+  EXPECT_LT(waited, std::chrono::milliseconds(5000));
+  EXPECT_EQ(platform::FileSizeOrHalt(second), 2u);  // what the lock's holder left, seen once the lock is ours
 }
 
 }  // namespace

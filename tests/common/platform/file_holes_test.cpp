@@ -1,6 +1,11 @@
 #include "common/platform/file_holes.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#include <winioctl.h>
+#else
 #include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -20,12 +25,27 @@ constexpr std::uint64_t kMiB = 1 << 20;
 // to the end at 3 MiB. Returns false where the file system keeps no holes.
 bool MakeSparse(const std::filesystem::path& path) {
   const std::string data(4096, 'D');
+#ifdef _WIN32
+  // A file keeps holes only once marked sparse; what it grows by then is one.
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD got = 0;
+  const bool sparse = DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &got, nullptr) != 0;
+  CloseHandle(h);
+  if (!sparse) return false;
+#endif
   { std::ofstream(path, std::ios::binary).write(data.data(), 4096); }
   std::filesystem::resize_file(path, kMiB + 100);
   { std::ofstream(path, std::ios::binary | std::ios::app).write(data.data(), 4096); }
   std::filesystem::resize_file(path, 3 * kMiB);
+#ifdef _WIN32
+  DWORD high = 0;
+  const DWORD low = GetCompressedFileSizeW(path.c_str(), &high);
+  return low != INVALID_FILE_SIZE && ((static_cast<std::uint64_t>(high) << 32) | low) < kMiB;
+#else
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_blocks) * 512 < kMiB;
+#endif
 }
 
 TEST(FileHoles, PassesOverTheWholeUnitsOfAHoleAndNoData) {
@@ -68,6 +88,21 @@ TEST(FileHoles, PassesOverTheWholeUnitsOfAHoleAndNoData) {
   EXPECT_EQ(rest.substr(rest.size() - 4096), std::string(4096, 'D'));
   EXPECT_EQ(rest.find_first_not_of('\0'), rest.size() - 4096);
   platform::CloseOrHalt(f);
+}
+
+// Zeros written as data are data: a reader passes over none of them, also
+// where the file system cannot tell holes at all.
+TEST(FileHoles, ZerosWrittenAsDataAreNotPassedOver) {
+  TempDir dir;
+  const std::string zeros(64 * 1024, '\0');
+  { std::ofstream(dir / "zeros.dat", std::ios::binary).write(zeros.data(), static_cast<std::streamsize>(zeros.size())); }
+  platform::DosFile f;
+  ASSERT_EQ(platform::OpenFile(f, dir.str() + "/zeros.dat", 1, platform::kModeReadOnly), 0);
+  for (std::uint64_t from : {0u, 4096u, 60000u}) {
+    f.pos = from;
+    EXPECT_EQ(platform::PassOverHole(f, 512, UINT64_MAX), 0u) << from;
+    EXPECT_EQ(f.pos, from);
+  }
 }
 
 }  // namespace

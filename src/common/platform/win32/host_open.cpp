@@ -62,6 +62,7 @@ int RegularFile(HANDLE h, HostStat& st) {
   st.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   st.mtime = SecondsSince1970(info.ftLastWriteTime);
   st.links = info.nNumberOfLinks;
+  st.readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   return 0;
 }
 
@@ -171,6 +172,12 @@ int OpenHost(const std::string& host, int access, DWORD disposition, HostFile& o
   if (RegularFile(h, st) != 0) {
     CloseHandle(h);
     return kNotRegular;
+  }
+  // A read-only file is not opened for writing, as Windows and DOS refuse
+  // it, also where the system would let an administrator write it.
+  if (st.readOnly && access != O_RDONLY) {
+    CloseHandle(h);
+    return ERROR_ACCESS_DENIED;
   }
   if (created) ForgetListings();
   out.fd = reinterpret_cast<HostFd>(h);
