@@ -65,7 +65,8 @@ Outcome RunWith(const System& s, const Case& c, const std::string& path) {
   s.Put("IM/FD.Sys", FdSys(systemDir, requestList, aliasList));
   const char* variable = c.where == Where::kImVariable ? "IM" : c.where == Where::kRaVariable ? "RA" : nullptr;
   return s.Run([&] {
-    if (variable != nullptr) setenv(variable, path.c_str(), 1);
+    std::optional<testsupport::ScopedEnv> set;
+    if (variable != nullptr) set.emplace(variable, path);
     return c.run();
   });
 }
@@ -106,10 +107,11 @@ TEST(DosRules, APathClimbingOutOfTheDriveWritesNothingOutside) {
   testsupport::TempDir outside;
   testsupport::WriteFile(outside / "LastCall.IM", Bytes(84, 0xEE));
   testsupport::WriteFile(outside / "Inbound.HIS", Bytes());
-  // Enough steps up to reach the host's root from the drive's folder.
+  // Enough steps up to reach the host's root from the drive's folder, then
+  // down to the other folder (without its drive letter on Windows).
   std::string climb = "C:";
   for (int i = 0; i < 4; ++i) climb += "\\..";
-  for (char ch : outside.str()) climb += ch == '/' ? '\\' : ch;
+  for (char ch : "/" + outside.path.relative_path().string()) climb += ch == '/' ? '\\' : ch;
   climb += "\\";
   s.Put("IM/FD.Sys", FdSys(climb, "C:\\IM\\REQDIRS.LST", "C:\\IM\\ALIAS.LST"));
   Outcome o = s.Run([] { return hostile::Callmark({"#1", "RA", "/History"}); });

@@ -6,6 +6,16 @@
 
 #include "hostile/hostile_fixture.h"
 
+#ifdef _WIN32
+
+// A host path there is a drive's or a share's, of other rules; a folder
+// setting beginning with "/" names none.
+constexpr const char* kNeedsSlashPaths = "needs host paths that begin with \"/\", which Windows does not have";
+TEST(HostPaths, ALongHostPathIsUsedWhole) { GTEST_SKIP() << kNeedsSlashPaths; }
+TEST(HostPaths, AMissingFileIsNamedByItsWholeHostPath) { GTEST_SKIP() << kNeedsSlashPaths; }
+
+#else
+
 namespace {
 
 using hostile::Outcome;
@@ -113,3 +123,5 @@ TEST(HostPaths, AMissingFileIsNamedByItsWholeHostPath) {
 }
 
 }  // namespace
+
+#endif

@@ -26,7 +26,7 @@ struct ReasonCase {
 
 // Runs `run` with files limited to `bytes`: a write past it fails with
 // the host's "File too large".
-std::function<int()> Limited(rlim_t bytes, std::function<int()> run) {
+std::function<int()> Limited(std::uint64_t bytes, std::function<int()> run) {
   return [bytes, run] {
     testsupport::FileSizeLimit limit(bytes);
     return run();
@@ -34,6 +34,7 @@ std::function<int()> Limited(rlim_t bytes, std::function<int()> run) {
 }
 
 TEST(HostReasons, AnErrorLineNamesTheHostsReason) {
+  if (!testsupport::FileSizeLimit::kWorks) GTEST_SKIP() << testsupport::FileSizeLimit::kMissing;
   const std::string tooLarge = std::strerror(EFBIG);
   const ReasonCase cases[] = {
       {"scrivane's export", {}, Limited(100, [] { return hostile::Scrivane(); }),
@@ -57,6 +58,7 @@ TEST(HostReasons, AnErrorLineNamesTheHostsReason) {
   }
 }
 
+#ifndef _WIN32
 // A folder whose path is as long as the host takes, less the room of the
 // export's name: made step by step, each name as long as a name may be.
 std::string DeepFolder(const std::filesystem::path& root, std::size_t length) {
@@ -70,7 +72,12 @@ std::string DeepFolder(const std::filesystem::path& root, std::size_t length) {
   return path;
 }
 
+#endif
+
 TEST(HostReasons, ANewFileFitsWhereverItsTargetFits) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs the host's path limit of PATH_MAX, which Windows does not have";
+#else
   // The longest path the host opens is PATH_MAX - 1 characters: the export
   // takes all of them, its folder the rest.
   const std::size_t longest = PATH_MAX - 1;
@@ -79,7 +86,7 @@ TEST(HostReasons, ANewFileFitsWhereverItsTargetFits) {
   ASSERT_FALSE(im.empty());
   testsupport::WriteFile(im + "/FD.Sys", Bytes(testsupport::kFdSysSize, 0));
   Outcome o = s.Run([&] {
-    setenv("IM", im.c_str(), 1);
+    testsupport::ScopedEnv set("IM", im);
     return hostile::ScrivaneAt(hostile::kRunTime);
   });
   EXPECT_EQ(o.code, 0) << o;
@@ -91,11 +98,12 @@ TEST(HostReasons, ANewFileFitsWhereverItsTargetFits) {
   ASSERT_FALSE(deeper.empty());
   testsupport::WriteFile(deeper + "/FD.Sys", Bytes(testsupport::kFdSysSize, 0));
   o = s.Run([&] {
-    setenv("IM", deeper.c_str(), 1);
+    testsupport::ScopedEnv set("IM", deeper);
     return hostile::Scrivane();
   });
   EXPECT_NE(o.code, 0) << o;
   EXPECT_NE(o.err.find("(" + std::string(std::strerror(ENAMETOOLONG)) + ")\n"), std::string::npos) << o;
+#endif
 }
 
 TEST(HostReasons, ANewFilesNameIsNoLongerThanItsTargetsOrTwelveCharacters) {
@@ -132,7 +140,7 @@ TEST(HostReasons, ADriveMappedToNoFolderGetsAHint) {
       const std::string drive = s.Path("nowhere").string();
       if (c.file) s.Put("nowhere", Bytes(3, 1));
       Outcome o = s.Run([&] {
-        setenv("DOSDRIVE_C", drive.c_str(), 1);
+        testsupport::ScopedEnv set("DOSDRIVE_C", drive);
         return run();
       });
       ASSERT_TRUE(o.finished) << o;

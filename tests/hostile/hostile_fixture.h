@@ -1,8 +1,13 @@
 // A whole made-up system on drive C: for the hostile cases, and runs of the
 // programs in forked children that may not take longer than 10 s: a run
 // that hangs is killed by the alarm and reported, never waited for.
+// Windows has no fork: there a run is made in the test's own process, its
+// screen and error lines caught as the programs' tests catch them.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -11,8 +16,11 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -56,6 +64,42 @@ inline std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 
 inline constexpr unsigned kAlarmSeconds = 10;
 
+// A process's id, as the new files' names carry it.
+using ProcessId = std::int64_t;
+
+#ifdef _WIN32
+
+inline ProcessId OwnProcessId() { return static_cast<ProcessId>(GetCurrentProcessId()); }
+
+// Runs `body` in `cwd` in this process, its screen and its error lines
+// caught; what the folders held before is forgotten as in a new process.
+// A run that hangs is ended by the test's own time limit.
+inline Outcome InChild(const std::filesystem::path&, const std::filesystem::path& cwd,
+                       const std::function<int()>& body) {
+  Outcome o;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(cwd);
+  platform::ForgetListings();
+  platform::console::ForceTerminal(false);  // as a file or a pipe
+  platform::console::ForceAnsi(false);
+  platform::console::CaptureTo(&o.out);
+  platform::CaptureErrors(&o.err);
+  o.code = body();
+  o.finished = true;
+  platform::CaptureErrors(nullptr);
+  platform::console::CaptureTo(nullptr);
+  platform::console::ForceAnsi(std::nullopt);
+  platform::console::ForceTerminal(std::nullopt);
+  platform::ForgetListings();
+  platform::SetClockForTest(std::nullopt);  // a run's own clock ends with it
+  std::filesystem::current_path(previous);
+  return o;
+}
+
+#else
+
+inline ProcessId OwnProcessId() { return static_cast<ProcessId>(getpid()); }
+
 // Runs `body` in a forked child in `cwd`, its standard output and error in
 // files of `dir`; the child ends with what `body` returns.
 inline Outcome InChild(const std::filesystem::path& dir, const std::filesystem::path& cwd,
@@ -87,6 +131,8 @@ inline Outcome InChild(const std::filesystem::path& dir, const std::filesystem::
   return o;
 }
 
+#endif
+
 // A program run as its executable runs it (handlers, exit and all).
 inline int RunWhole(std::vector<std::string> args, const platform::ProgramBody& body) {
   std::vector<char*> argv;
@@ -102,16 +148,26 @@ struct PrintingStatus final : quillbox::StatusLine {
 inline void PrintFailure(const quillbox::Failure& failure) {
   if (!failure) return;
   std::string line = "failure: " + *failure + "\n";
+#ifdef _WIN32
+  platform::console::Write(line);
+  platform::console::Flush();
+#else
   ssize_t n = write(1, line.data(), line.size());
   (void)n;
+#endif
 }
 
 inline constexpr std::time_t kOldTime = 700000000;     // 8 March 1992
 inline constexpr std::time_t kCallerTime = 740154622;  // 15 June 1993
 
 inline void SetModified(const std::filesystem::path& p, std::time_t t) {
+#ifdef _WIN32
+  std::error_code ec;
+  std::filesystem::last_write_time(p, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(t)), ec);
+#else
   struct timespec times[2] = {{t, 0}, {t, 0}};
   utimensat(AT_FDCWD, p.c_str(), times, 0);
+#endif
 }
 
 // A LastCall.BBS record of the BBS: line, name, location, the two words.
@@ -136,7 +192,11 @@ struct System {
   testsupport::ScopedEnv noColour{"NO_COLOR", "1"};
 
   System() {
+#ifdef _WIN32
+    _tzset();
+#else
     tzset();
+#endif
     using namespace testsupport;
     Put("IM/FD.Sys", FdSys({{kFdSysSystemDirectory, "C:\\IM\\SYSTEM"},
                             {kFdSysRequestDirectoryList, "C:\\IM\\REQDIRS.LST"},
@@ -231,6 +291,23 @@ inline const char* KindName(Kind k) {
 
 inline constexpr Kind kAllKinds[] = {Kind::kFifo, Kind::kDevice, Kind::kSocket, Kind::kFolder, Kind::kLinkToFifo};
 
+#ifdef _WIN32
+
+// Only a folder can stand there: the rest are POSIX's own.
+inline bool Replace(const std::filesystem::path& p, Kind kind, std::string& why) {
+  std::filesystem::remove_all(p);
+  switch (kind) {
+    case Kind::kFolder: return std::filesystem::create_directory(p);
+    case Kind::kFifo:
+    case Kind::kLinkToFifo: why = "needs FIFOs, which Windows does not have"; return false;
+    case Kind::kDevice: why = "needs device nodes, which Windows does not have"; return false;
+    case Kind::kSocket: why = "needs sockets in the file system, which Windows does not have"; return false;
+  }
+  return false;
+}
+
+#else
+
 // An endless device made in the test's own folder: the zero device's
 // numbers, never the machine's own /dev entry.
 inline bool MakeZeroDevice(const std::filesystem::path& p, std::string& why) {
@@ -269,6 +346,25 @@ inline bool Replace(const std::filesystem::path& p, Kind kind, std::string& why)
     }
   }
   return false;
+}
+
+#endif
+
+// What identifies an entry of the file system beyond its name: its inode
+// number, on Windows its file index; 0 where nothing stands.
+inline std::uint64_t EntryId(const std::filesystem::path& p) {
+#ifdef _WIN32
+  HANDLE h = CreateFileW(p.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = GetFileInformationByHandle(h, &info) != 0;
+  CloseHandle(h);
+  return known ? (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow : 0;
+#else
+  struct stat st {};
+  return lstat(p.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0;
+#endif
 }
 
 }  // namespace hostile

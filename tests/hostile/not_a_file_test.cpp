@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
 
 #include "hostile/hostile_fixture.h"
 
@@ -80,12 +81,14 @@ TEST(NotAFile, EveryReadFileInPlaceOfWhichStandsSomethingElse) {
           break;
       }
       // The thing in the file's place is still what it was.
-      struct stat st {};
-      ASSERT_EQ(lstat(s.Path(c.file).c_str(), &st), 0);
-      EXPECT_FALSE(S_ISREG(st.st_mode));
+      const std::filesystem::file_status st = std::filesystem::symlink_status(s.Path(c.file));
+      ASSERT_TRUE(std::filesystem::exists(st));
+      EXPECT_FALSE(std::filesystem::is_regular_file(st));
     }
   }
-  if (!skipped.empty()) std::cout << "note: " << skipped.front() << " (" << skipped.size() << " cases)\n";
+  std::map<std::string, int> reasons;
+  for (const std::string& why : skipped) ++reasons[why];
+  for (const auto& [why, cases] : reasons) std::cout << "note: " << why << " (" << cases << " cases)\n";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,8 @@ constexpr Fault kFaults[] = {
 };
 
 TEST(OutputErrors, EveryProgramReportsAnOutputThatCouldNotBeWritten) {
-  if (access("/dev/full", W_OK) != 0) std::cout << "no /dev/full here: the full device is not tried\n";
+  for (const Fault& fault : kFaults)
+    if (const char* missing = OutputMissing(fault.output)) std::cout << "note: " << missing << ": not tried\n";
   for (const OutputRun& plain : OutputRuns()) {
     System system;
     // b.zip is protected: the mailer keeps the names it compares in lower case.
@@ -76,11 +78,13 @@ TEST(OutputErrors, EveryProgramReportsAnOutputThatCouldNotBeWritten) {
       EXPECT_EQ(ok.err.find("write error"), std::string::npos) << what << " " << ok;
     }
     for (const Fault& fault : kFaults) {
-      if (fault.output == Output::kFullDevice && access("/dev/full", W_OK) != 0) continue;
+      if (OutputMissing(fault.output) != nullptr) continue;
       Outcome o = Exec(system, run.program, run.args, fault.output);
       ASSERT_TRUE(o.finished) << what << " " << o;
       if (fault.reason == nullptr) {
+#ifndef _WIN32
         EXPECT_EQ(o.code, 128 + SIGPIPE) << what << " " << o;
+#endif
         EXPECT_EQ(o.err.find("write error"), std::string::npos) << what << " " << o;
         continue;
       }
@@ -98,6 +102,7 @@ TEST(OutputErrors, EveryProgramReportsAnOutputThatCouldNotBeWritten) {
 // A closed standard output is no free descriptor for the files a program
 // opens: the export holds the export alone, not the screen.
 TEST(OutputErrors, AClosedOutputLeavesTheFilesOfTheRunAsTheyAre) {
+  if (const char* missing = OutputMissing(Output::kClosed)) GTEST_SKIP() << missing;
   System system;
   ASSERT_EQ(Exec(system, "scrivane", {}).code, 0);
   const std::string exported = system.Get("IM/IntrMail.TCF");
@@ -121,8 +126,7 @@ TEST(OutputErrors, TheWatchEndsAtTheFirstLineItCannotShow) {
   Started watch = Start(system, "callmark", {"--watch", "#1", "RA"}, Output::kPipe);
   std::string seen;
   ASSERT_TRUE(ReadUntil(watch, "Waiting for calls", seen)) << seen;
-  close(watch.reader);
-  watch.reader = -1;
+  CloseReader(watch);
   system.Put("RA/LastCall.BBS", RaCaller(1, "Bob Two", 11));
   Outcome o = Wait(system, watch, Output::kPipe);
   ASSERT_TRUE(o.finished) << o;

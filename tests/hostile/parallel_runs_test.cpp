@@ -11,6 +11,14 @@ namespace {
 
 using hostile::System;
 
+#ifdef _WIN32
+
+TEST(ParallelRuns, FourCallmarksAtOnceLoseNoHistoryRecord) {
+  GTEST_SKIP() << "needs fork, which Windows does not have";
+}
+
+#else
+
 constexpr int kRunners = 4;
 constexpr int kRunsEach = 50;
 constexpr std::size_t kHistoryRecordSize = 102;  // name length at 20, name at 21
@@ -71,5 +79,7 @@ TEST(ParallelRuns, FourCallmarksAtOnceLoseNoHistoryRecord) {
   ASSERT_EQ(last.size(), 84u);
   EXPECT_EQ(last.substr(1, 7), "Caller ") << "a whole record of one of the callers";
 }
+
+#endif
 
 }  // namespace

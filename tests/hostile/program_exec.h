@@ -1,13 +1,20 @@
 // The built executables run as a shell runs them, over the made-up system
 // of hostile_fixture.h: their standard output a file, the full device, a
-// closed descriptor or a pipe whose reader is gone; at most 10 s each.
+// closed descriptor or a pipe whose reader is gone; at most 10 s each. On
+// Windows they are started with CreateProcessW, their standard output a
+// file or a pipe.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -46,12 +53,175 @@ inline const char* PathOf(std::string_view name) {
   return "/nonexistent";
 }
 
+// Why an output cannot be had here, for the note of a test that leaves
+// it out; nullptr where it can.
+inline const char* OutputMissing(Output output) {
+#ifdef _WIN32
+  switch (output) {
+    case Output::kFullDevice: return "needs a full device (/dev/full), which Windows does not have";
+    case Output::kClosed: return "needs a closed descriptor 1 in place of standard output, which Windows does not have";
+    case Output::kGonePipeKills: return "needs SIGPIPE, which Windows does not have";
+    default: return nullptr;
+  }
+#else
+  if (output == Output::kFullDevice && access("/dev/full", W_OK) != 0) return "no /dev/full here";
+  return nullptr;
+#endif
+}
+
+#ifdef _WIN32
+
+// A started executable: its process, and the test's end of its standard
+// output when that is a pipe the test reads (kPipe); handles, 0 for none.
+struct Started {
+  std::intptr_t process = 0;
+  std::intptr_t reader = 0;
+};
+
+inline HANDLE AsHandle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
+inline void CloseReader(Started& started) {
+  if (started.reader != 0) CloseHandle(AsHandle(started.reader));
+  started.reader = 0;
+}
+
+// The build's paths are Linux paths; under wine the Linux root is drive Z:.
+inline std::wstring WindowsPath(const std::string& path) {
+  std::string windows = path.starts_with("/") ? "Z:" + path : path;
+  for (char& c : windows)
+    if (c == '/') c = '\\';
+  return testsupport::WideFromUtf8(windows);
+}
+
+// One argument as the C runtime splits a command line: quoted where it
+// holds a blank or a quote, backslashes doubled before a quote.
+inline std::wstring Quoted(const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  return quoted + L"\"";
+}
+
+inline HANDLE OpenForChild(const std::filesystem::path& path, DWORD access, DWORD disposition) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                     disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Starts the executable `name` with `args` in the system's work folder;
+// its standard input is NUL, its standard error a file of the system's
+// folder. An output Windows cannot give starts nothing.
+inline Started Start(const System& system, std::string_view name, const std::vector<std::string>& args,
+                     Output output = Output::kFile) {
+  Started started;
+  if (OutputMissing(output) != nullptr) return started;
+  const std::filesystem::path outFile = system.Path(".exec-out"), errFile = system.Path(".exec-err");
+  HANDLE in = OpenForChild(L"NUL", GENERIC_READ, OPEN_EXISTING);
+  HANDLE err = OpenForChild(errFile, GENERIC_WRITE, CREATE_ALWAYS);
+  HANDLE out = INVALID_HANDLE_VALUE, reader = nullptr;
+  if (output == Output::kFile) {
+    out = OpenForChild(outFile, GENERIC_WRITE, CREATE_ALWAYS);
+  } else {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    if (CreatePipe(&reader, &out, &inherit, 0)) {
+      SetHandleInformation(reader, HANDLE_FLAG_INHERIT, 0);
+      if (output == Output::kGonePipe) {
+        CloseHandle(reader);
+        reader = nullptr;
+      }
+    }
+  }
+  const std::wstring path = WindowsPath(PathOf(name));
+  std::wstring commandLine = Quoted(path);
+  for (const std::string& a : args) commandLine += L" " + Quoted(testsupport::WideFromUtf8(a));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  const std::wstring cwd = system.Path("work").wstring();
+  if (in != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE &&
+      CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, cwd.c_str(),
+                     &startup, &process)) {
+    CloseHandle(process.hThread);
+    started.process = reinterpret_cast<std::intptr_t>(process.hProcess);
+  }
+  for (HANDLE h : {in, err, out})
+    if (h != INVALID_HANDLE_VALUE && h != nullptr) CloseHandle(h);
+  if (started.process == 0 && reader != nullptr) CloseHandle(reader);
+  else started.reader = reinterpret_cast<std::intptr_t>(reader);
+  return started;
+}
+
+// Waits for a started executable to end, at most 10 s, and gives how it
+// ended; one still running then is ended.
+inline Outcome Wait(const System& system, Started started, Output output = Output::kFile) {
+  const std::filesystem::path outFile = system.Path(".exec-out"), errFile = system.Path(".exec-err");
+  CloseReader(started);
+  Outcome o;
+  if (started.process == 0) return o;
+  HANDLE process = AsHandle(started.process);
+  o.finished = WaitForSingleObject(process, kAlarmSeconds * 1000) == WAIT_OBJECT_0;
+  if (!o.finished) {
+    TerminateProcess(process, 128 + 14);
+    WaitForSingleObject(process, INFINITE);
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(process, &code);
+  CloseHandle(process);
+  o.code = static_cast<int>(code);
+  if (output == Output::kFile) o.out = testsupport::ReadFile(outFile);
+  o.err = testsupport::ReadFile(errFile);
+  std::error_code ec;
+  std::filesystem::remove(outFile, ec);
+  std::filesystem::remove(errFile, ec);
+  return o;
+}
+
+// Reads the started program's standard output until it holds `text`, for
+// at most 10 s; what was read is added to `seen`.
+inline bool ReadUntil(const Started& started, std::string_view text, std::string& seen) {
+  const ULONGLONG deadline = GetTickCount64() + kAlarmSeconds * 1000;
+  char buf[512];
+  while (seen.find(text) == std::string::npos) {
+    if (GetTickCount64() > deadline) return false;
+    DWORD ready = 0, n = 0;
+    if (!PeekNamedPipe(AsHandle(started.reader), nullptr, 0, nullptr, &ready, nullptr)) return false;
+    if (ready == 0) {
+      Sleep(20);
+      continue;
+    }
+    if (!ReadFile(AsHandle(started.reader), buf, sizeof buf, &n, nullptr) || n == 0) return false;
+    seen.append(buf, n);
+  }
+  return true;
+}
+
+#else
+
 // A started executable: its process, and the test's end of its standard
 // output when that is a pipe the test reads (kPipe), else -1.
 struct Started {
   pid_t pid = -1;
   int reader = -1;
 };
+
+inline void CloseReader(Started& started) {
+  if (started.reader >= 0) close(started.reader);
+  started.reader = -1;
+}
 
 // Starts the executable `name` with `args` in the system's work folder;
 // its standard input is /dev/null, its standard error a file of the
@@ -118,12 +288,6 @@ inline Outcome Wait(const System& system, Started started, Output output = Outpu
   return o;
 }
 
-// Runs the executable to its end.
-inline Outcome Exec(const System& system, std::string_view name, const std::vector<std::string>& args,
-                    Output output = Output::kFile) {
-  return Wait(system, Start(system, name, args, output), output);
-}
-
 // Reads the started program's standard output until it holds `text`, for
 // at most 10 s; what was read is added to `seen`.
 inline bool ReadUntil(const Started& started, std::string_view text, std::string& seen) {
@@ -136,6 +300,14 @@ inline bool ReadUntil(const Started& started, std::string_view text, std::string
     seen.append(buf, static_cast<std::size_t>(n));
   }
   return true;
+}
+
+#endif
+
+// Runs the executable to its end.
+inline Outcome Exec(const System& system, std::string_view name, const std::vector<std::string>& args,
+                    Output output = Output::kFile) {
+  return Wait(system, Start(system, name, args, output), output);
 }
 
 // Every file of the system with its bytes, to show that a run changed

@@ -9,6 +9,14 @@
 
 #include "hostile/hostile_fixture.h"
 
+#ifdef _WIN32
+
+TEST(SafeRewrite, OnlyARegularFileWithOneNameOrNothingIsReplaced) {
+  GTEST_SKIP() << "needs symbolic links and FIFOs, which Windows does not have";
+}
+
+#else
+
 namespace {
 
 using hostile::Outcome;
@@ -168,3 +176,5 @@ TEST(SafeRewrite, OnlyARegularFileWithOneNameOrNothingIsReplaced) {
 }
 
 }  // namespace
+
+#endif

@@ -10,6 +10,22 @@
 #include "quillbox/folder_file.h"
 #include "hostile/hostile_fixture.h"
 
+#ifdef _WIN32
+
+namespace {
+
+// Windows stops a program with Ctrl-C, Ctrl-Break or by closing its
+// console; no signal can be sent to a process.
+constexpr const char* kNeedsKill = "needs signals sent by kill, which Windows does not have";
+
+TEST(Signals, IgnoredAtStartTheWriteGoesOnElseTheOldFileStays) { GTEST_SKIP() << kNeedsKill; }
+TEST(Signals, AnExportUnderIgnoredInterruptsIsWhole) { GTEST_SKIP() << kNeedsKill; }
+TEST(Signals, ExitOnSignalRestoresRemovesTheWorkFileAndEndsWith128PlusTheSignal) { GTEST_SKIP() << kNeedsKill; }
+
+}  // namespace
+
+#else
+
 namespace {
 
 using hostile::Outcome;
@@ -150,3 +166,5 @@ TEST(Signals, ExitOnSignalRestoresRemovesTheWorkFileAndEndsWith128PlusTheSignal)
 }
 
 }  // namespace
+
+#endif

@@ -5,6 +5,8 @@
 // whatever a link points to.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "hostile/hostile_fixture.h"
 
 namespace {
@@ -38,17 +40,26 @@ const Case kCases[] = {
 
 const std::string kVictim = "a file nobody may overwrite";
 
-void MakeStale(const System& s, Stale stale) {
+// Puts the stale entry in place; the reason where this system cannot
+// make it, else nullptr.
+const char* MakeStale(const System& s, Stale stale) {
   const std::filesystem::path work = s.Path("work/Quillbox.Dat");
   switch (stale) {
     case Stale::kNone: break;
     case Stale::kRegular: s.Put("work/Quillbox.Dat", Bytes(122, 0x77)); break;
     case Stale::kOtherSpelling: s.Put("work/QUILLBOX.DAT", Bytes(122, 0x77)); break;
+#ifdef _WIN32
+    case Stale::kLinkToVictim:
+    case Stale::kDanglingLink: return "needs symbolic links, which Windows does not have";
+    case Stale::kFifo: return "needs FIFOs, which Windows does not have";
+#else
     case Stale::kLinkToVictim: std::filesystem::create_symlink(s.Path("VICTIM/file"), work); break;
     case Stale::kDanglingLink: std::filesystem::create_symlink(s.Path("VICTIM/new"), work); break;
     case Stale::kFifo: mkfifo(work.c_str(), 0666); break;
+#endif
     case Stale::kFolder: std::filesystem::create_directory(work); break;
   }
+  return nullptr;
 }
 
 TEST(WorkFile, MadeExclusivelyAndOnlyARegularStaleOneIsRemoved) {
@@ -67,9 +78,11 @@ TEST(WorkFile, MadeExclusivelyAndOnlyARegularStaleOneIsRemoved) {
       System s;
       s.Put("IM/SYSTEM/Folder.Cfg", start);
       s.Put("VICTIM/file", Bytes().Raw(0, kVictim));
-      MakeStale(s, c.stale);
-      struct stat before {};
-      lstat(s.Path("work/Quillbox.Dat").c_str(), &before);
+      if (const char* missing = MakeStale(s, c.stale)) {
+        if (!folders) std::cout << "note: " << c.name << " " << missing << ": not tried\n";
+        continue;
+      }
+      const std::uint64_t before = hostile::EntryId(s.Path("work/Quillbox.Dat"));
       Outcome o = s.Run([] { return hostile::Convert(quillbox::ConvertRemoteAccess); });
       ASSERT_TRUE(o.finished) << o;
       if (c.runGoesOn) {
@@ -80,9 +93,9 @@ TEST(WorkFile, MadeExclusivelyAndOnlyARegularStaleOneIsRemoved) {
         EXPECT_EQ(o.code, 5) << o;
         EXPECT_EQ(o.err, "Runtime error 5: file access denied erasing Quillbox.Dat\n") << o;
         EXPECT_EQ(s.Get("IM/SYSTEM/Folder.Cfg"), start.Str());
-        struct stat after {};
-        ASSERT_EQ(lstat(s.Path("work/Quillbox.Dat").c_str(), &after), 0);
-        EXPECT_EQ(after.st_ino, before.st_ino) << "what stood there must stay";
+        const std::uint64_t after = hostile::EntryId(s.Path("work/Quillbox.Dat"));
+        ASSERT_NE(after, 0u);
+        EXPECT_EQ(after, before) << "what stood there must stay";
       }
       EXPECT_EQ(s.Get("VICTIM/file"), kVictim);
       EXPECT_FALSE(std::filesystem::exists(s.Path("VICTIM/new")));
