@@ -375,15 +375,15 @@ TEST(FossilLineName, ValueGivesDeviceAndRateOrHostAndPort) {
     const char* value;
     bool tcp;
     const char* device;
-    speed_t locked;
+    std::uint32_t locked;
     const char* host;
     const char* port;
     const char* error;
   } cases[] = {
       {"/dev/ttyUSB0", false, "/dev/ttyUSB0", 0, "", "", ""},
-      {"/dev/ttyUSB0@115200", false, "/dev/ttyUSB0", B115200, "", "", ""},
-      {"/dev/ttyS1@2400", false, "/dev/ttyS1", B2400, "", "", ""},
-      {"/dev/a@b@9600", false, "/dev/a@b", B9600, "", "", ""},
+      {"/dev/ttyUSB0@115200", false, "/dev/ttyUSB0", 115200, "", "", ""},
+      {"/dev/ttyS1@2400", false, "/dev/ttyS1", 2400, "", "", ""},
+      {"/dev/a@b@9600", false, "/dev/a@b", 9600, "", "", ""},
       {"/dev/ttyUSB0@fast", false, "/dev/ttyUSB0@fast", 0, "", "", ""},
       {"/dev/ttyUSB0@", false, "/dev/ttyUSB0@", 0, "", "", ""},
       {"/dev/ttyUSB0@12345", false, "/dev/ttyUSB0", 0, "", "", "the rate 12345 is not one the host can set"},
@@ -401,7 +401,7 @@ TEST(FossilLineName, ValueGivesDeviceAndRateOrHostAndPort) {
     LineAddress a = ParseLineName(c.value);
     EXPECT_EQ(a.tcp, c.tcp) << c.value;
     EXPECT_EQ(a.device, c.device) << c.value;
-    EXPECT_EQ(a.lockedSpeed, c.locked) << c.value;
+    EXPECT_EQ(a.lockedRate, c.locked) << c.value;
     EXPECT_EQ(a.host, c.host) << c.value;
     EXPECT_EQ(a.port, c.port) << c.value;
     EXPECT_EQ(a.error, c.error) << c.value;

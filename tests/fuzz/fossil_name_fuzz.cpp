@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (name.substr(0, a.device.size()) != a.device) abort();
     std::string_view rest = name.substr(a.device.size());
     if (!rest.empty() && rest.front() != '@') abort();
-    if (a.error.empty() && rest.empty() != (a.lockedSpeed == 0)) abort();
+    if (a.error.empty() && rest.empty() != (a.lockedRate == 0)) abort();
     line = fuzzsupport::OwnLine().path + std::string(rest);
   }
   SetLineName(line);

@@ -1,4 +1,5 @@
-// Naming, sending to and receiving from the line behind a FOSSIL port.
+// Sending to and receiving from the line behind a FOSSIL port, and the
+// environment that names it.
 #include "common/fossil/fossil_line.h"
 
 #include "common/fossil/fossil_stop.h"
@@ -11,46 +12,19 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
-#include <string_view>
 
 namespace platform::fossil {
 namespace {
-
-int g_sendWaitMs = kSendWaitMs;
-
-std::string VariableOf(std::uint16_t port) { return "FOSSIL_COM" + std::to_string(port + 1U); }
-
-const char* SetValue(const std::string& variable) {
-  const char* v = std::getenv(variable.c_str());
-  return v != nullptr && *v != '\0' ? v : nullptr;
-}
 
 bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
 }  // namespace
 
-std::string LineNameOf(std::uint16_t port) {
-  if (const char* v = SetValue(VariableOf(port))) return v;
-  return "/dev/ttyS" + std::to_string(port);
+std::optional<std::string> HostVariable(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  if (v == nullptr || *v == '\0') return std::nullopt;
+  return std::string(v);
 }
-
-std::string LineOriginOf(std::uint16_t port) {
-  std::string variable = VariableOf(port);
-  if (SetValue(variable) != nullptr) return "from " + variable;
-  return variable + " not set";
-}
-
-bool OpenLine(const std::string& name, Line& line, std::string& why) {
-  line = Line{};
-  LineAddress address = ParseLineName(name);
-  if (!address.error.empty()) {
-    why = address.error;
-    return false;
-  }
-  return address.tcp ? OpenTcp(address, line, why) : OpenTerminal(address, line, why);
-}
-
-void SetSendWaitForTest(int milliseconds) { g_sendWaitMs = milliseconds > 0 ? milliseconds : kSendWaitMs; }
 
 bool SendByte(Line& line, std::uint8_t byte) {
   if (line.fd < 0 || line.gone || line.stuck) return false;
@@ -58,7 +32,7 @@ bool SendByte(Line& line, std::uint8_t byte) {
   // nothing for that long is not waited for again.
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  long long until = now.tv_sec * 1000LL + now.tv_nsec / 1000000 + g_sendWaitMs;
+  long long until = now.tv_sec * 1000LL + now.tv_nsec / 1000000 + SendWaitMs();
   for (;;) {
     if (StopSignal() != 0) return false;
     ssize_t n = line.tcp ? ::send(line.fd, &byte, 1, MSG_NOSIGNAL) : ::write(line.fd, &byte, 1);
@@ -85,11 +59,7 @@ bool SendByte(Line& line, std::uint8_t byte) {
 
 void TakeReceived(Line& line) {
   if (line.fd < 0 || line.gone) return;
-  if (line.head > 0 && line.head == line.received.size()) {
-    line.received.clear();
-    line.head = 0;
-  }
-  while (line.received.size() - line.head < kReceiveBufferSize) {
+  while (ReceiveRoom(line) > 0) {
     pollfd p{line.fd, POLLIN, 0};
     int ready = ::poll(&p, 1, 0);
     if (ready < 0 && errno == EINTR) continue;
@@ -100,7 +70,7 @@ void TakeReceived(Line& line) {
       return;
     }
     char chunk[4096];
-    std::size_t room = kReceiveBufferSize - (line.received.size() - line.head);
+    std::size_t room = ReceiveRoom(line);
     ssize_t n = ::read(line.fd, chunk, room < sizeof chunk ? room : sizeof chunk);
     if (n > 0) {
       line.received.append(chunk, static_cast<std::size_t>(n));
@@ -111,8 +81,6 @@ void TakeReceived(Line& line) {
     return;
   }
 }
-
-bool DataWaiting(const Line& line) { return line.head < line.received.size(); }
 
 bool WaitForByte(Line& line) {
   TakeReceived(line);
@@ -126,11 +94,6 @@ bool WaitForByte(Line& line) {
     TakeReceived(line);
   }
   return DataWaiting(line);
-}
-
-std::uint8_t NextByte(Line& line) {
-  if (!DataWaiting(line)) return 0;
-  return static_cast<std::uint8_t>(line.received[line.head++]);
 }
 
 bool CarrierDetected(const Line& line) {

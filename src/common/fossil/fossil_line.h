@@ -1,46 +1,43 @@
 // One host line behind a FOSSIL port: a serial device, a pseudo-terminal
-// or a TCP connection, with the receive buffer the driver keeps for it.
+// or a TCP connection (on Windows a COM port or a TCP connection), with
+// the receive buffer the driver keeps for it.
 #pragma once
 
 #ifndef _WIN32
 #include <termios.h>
 #endif
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform::fossil {
 
 #ifdef _WIN32
-// A COM port's settings as its DCB holds them (the rate in bits per
-// second), standing in for termios; the socket or HANDLE kept as an integer.
-struct termios {
-  std::uint32_t baudRate = 0;
-  std::uint8_t byteSize = 8;
-  std::uint8_t parity = 0;
-  std::uint8_t stopBits = 0;
-};
-using speed_t = std::uint32_t;
-// The rates a DCB takes are bits per second themselves.
-inline constexpr speed_t B50 = 50, B75 = 75, B110 = 110, B134 = 134, B150 = 150, B200 = 200, B300 = 300,
-                         B600 = 600, B1200 = 1200, B1800 = 1800, B2400 = 2400, B4800 = 4800, B9600 = 9600,
-                         B19200 = 19200, B38400 = 38400, B57600 = 57600, B115200 = 115200, B230400 = 230400,
-                         B460800 = 460800, B921600 = 921600;
+// A COM port's HANDLE or a SOCKET, kept as an integer.
 using LineFd = std::intptr_t;
 #else
 using LineFd = int;
 #endif
 
 struct Line {
-  LineFd fd = -1;
+  LineFd fd = -1;                // -1 when closed
   bool tcp = false;
   bool gone = false;             // hung up, unplugged or closed by the far end
   bool stuck = false;            // took no byte for the send wait: nothing more is sent
   bool haveSaved = false;        // the settings found at opening, put back on release
+#ifdef _WIN32
+  std::intptr_t event = 0;                       // the socket's network event, or the port's overlapped one
+  std::array<unsigned char, 28> savedState{};    // the port's DCB as found
+  std::array<unsigned char, 20> savedTimeouts{};  // its COMMTIMEOUTS as found
+  std::uint32_t lockedRate = 0;                  // "@rate" in bits per second: function 00h leaves the rate alone
+#else
   termios saved{};
   speed_t lockedSpeed = 0;       // "@rate": function 00h leaves the rate alone
+#endif
   std::string received;          // taken from the host, not yet handed out
   std::size_t head = 0;          // next byte of `received` to hand out
 };
@@ -54,18 +51,26 @@ inline constexpr std::size_t kReceiveBufferSize = 64 * 1024;
 std::string LineNameOf(std::uint16_t port);
 std::string LineOriginOf(std::uint16_t port);
 
-// What a line name (a FOSSIL_COMn value) stands for: a device path with
-// an optional "@rate", or "tcp:HOST:PORT" (HOST may be an IPv6 address in
+// The host's side of those: a variable's value (UTF-8) when it is set and
+// not empty, and the line a port is without one.
+std::optional<std::string> HostVariable(const std::string& name);
+std::string DefaultLineName(std::uint16_t port);
+
+// What a line name (a FOSSIL_COMn value) stands for: a device with an
+// optional "@rate", or "tcp:HOST:PORT" (HOST may be an IPv6 address in
 // brackets).
 struct LineAddress {
   bool tcp = false;
-  std::string device;       // without "@rate"
-  speed_t lockedSpeed = 0;  // the "@rate"; 0 when there is none
-  std::string host;         // tcp, brackets taken off
+  std::string device;           // without "@rate"
+  std::uint32_t lockedRate = 0;  // the "@rate" in bits per second; 0 when there is none
+  std::string host;             // tcp, brackets taken off
   std::string port;
-  std::string error;        // why the name cannot be used; empty when it can
+  std::string error;            // why the name cannot be used; empty when it can
 };
 LineAddress ParseLineName(std::string_view name);
+
+// Whether the host's serial lines can be set to `rate` bits per second.
+bool HostSetsRate(std::uint32_t rate);
 
 // Opens the line named `name` for exclusive use. False, with the reason in
 // `why`, when it cannot be had.
@@ -75,19 +80,35 @@ bool OpenLine(const std::string& name, Line& line, std::string& why);
 bool OpenTerminal(const LineAddress& address, Line& line, std::string& why);
 bool OpenTcp(const LineAddress& address, Line& line, std::string& why);
 
-// Raw mode with the rate and framing of a FOSSIL parameter byte (rate code
-// in bits 7-5, parity in 4-3, stop bits in 2, data bits in 1-0).
+// A FOSSIL parameter byte: rate code in bits 7-5, parity in 4-3, stop bits
+// in 2, data bits in 1-0.
+enum class Parity { None, Odd, Even };
+struct LineFraming {
+  std::uint32_t rate = 19200;  // bits per second, from the rate code
+  unsigned dataBits = 8;
+  Parity parity = Parity::None;
+  unsigned stopBits = 1;
+};
+LineFraming FramingOf(std::uint8_t parameters);
+// The rate of a rate code (0 gives 19200).
+std::uint32_t RateOfCode(unsigned code);
+
+// Raw mode with the rate and framing of a parameter byte; a locked rate
+// stays.
 void ApplyParameters(Line& line, std::uint8_t parameters);
+#ifndef _WIN32
 // The settings a parameter byte makes of those found; a locked rate (not
 // 0) takes the place of the byte's rate.
 termios SettingsFor(const termios& found, std::uint8_t parameters, speed_t lockedSpeed);
 // The termios rate for a rate code (0 gives 19200).
 speed_t SpeedOfRateCode(unsigned code);
+#endif
 
 // How long a line may take no byte before it counts as stuck.
 inline constexpr int kSendWaitMs = 10000;
 // Tests: a shorter wait, or back to the usual one (0).
 void SetSendWaitForTest(int milliseconds);
+int SendWaitMs();
 
 // Sends one byte, waiting while the host cannot take it. False when the
 // line is gone, is stuck or becomes so (one wait per line: a stuck line
@@ -97,6 +118,8 @@ bool SendByte(Line& line, std::uint8_t byte);
 // Takes in what has arrived, without waiting. Notices a vanished line.
 void TakeReceived(Line& line);
 bool DataWaiting(const Line& line);
+// Room left in the receive buffer, once the bytes handed out are dropped.
+std::size_t ReceiveRoom(Line& line);
 // Waits until a byte has arrived, the line is gone or a stop came; true
 // when a byte is there.
 bool WaitForByte(Line& line);

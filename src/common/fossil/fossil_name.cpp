@@ -1,5 +1,5 @@
 // Line names, as FOSSIL_COMn gives them: a device with an optional
-// "@rate", or "tcp:HOST:PORT".
+// "@rate", or "tcp:HOST:PORT"; and the opening of the line a name stands for.
 #include <string>
 #include <string_view>
 
@@ -8,31 +8,7 @@
 namespace platform::fossil {
 namespace {
 
-struct RateEntry {
-  unsigned long rate;
-  speed_t speed;
-};
-
-constexpr RateEntry kRates[] = {
-    {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
-    {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
-    {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
-#if defined(B57600) || defined(_WIN32)
-    {57600, B57600},
-#endif
-#if defined(B115200) || defined(_WIN32)
-    {115200, B115200},
-#endif
-#if defined(B230400) || defined(_WIN32)
-    {230400, B230400},
-#endif
-#if defined(B460800) || defined(_WIN32)
-    {460800, B460800},
-#endif
-#if defined(B921600) || defined(_WIN32)
-    {921600, B921600},
-#endif
-};
+std::string VariableOf(std::uint16_t port) { return "FOSSIL_COM" + std::to_string(port + 1U); }
 
 bool AllDigits(std::string_view s) {
   if (s.empty()) return false;
@@ -41,19 +17,27 @@ bool AllDigits(std::string_view s) {
   return true;
 }
 
-bool SpeedOfRate(std::string_view digits, speed_t& speed) {
+bool RateOf(std::string_view digits, std::uint32_t& rate) {
   if (digits.size() > 9) return false;
-  unsigned long rate = 0;
-  for (char c : digits) rate = rate * 10 + static_cast<unsigned long>(c - '0');
-  for (const RateEntry& e : kRates)
-    if (e.rate == rate) {
-      speed = e.speed;
-      return true;
-    }
-  return false;
+  std::uint32_t value = 0;
+  for (char c : digits) value = value * 10 + static_cast<std::uint32_t>(c - '0');
+  if (!HostSetsRate(value)) return false;
+  rate = value;
+  return true;
 }
 
 }  // namespace
+
+std::string LineNameOf(std::uint16_t port) {
+  if (std::optional<std::string> v = HostVariable(VariableOf(port))) return *v;
+  return DefaultLineName(port);
+}
+
+std::string LineOriginOf(std::uint16_t port) {
+  std::string variable = VariableOf(port);
+  if (HostVariable(variable)) return "from " + variable;
+  return variable + " not set";
+}
 
 LineAddress ParseLineName(std::string_view name) {
   LineAddress a;
@@ -76,12 +60,20 @@ LineAddress ParseLineName(std::string_view name) {
   std::size_t at = name.rfind('@');
   if (at != std::string_view::npos && AllDigits(name.substr(at + 1))) {
     a.device = std::string(name.substr(0, at));
-    if (!SpeedOfRate(name.substr(at + 1), a.lockedSpeed)) {
-      a.lockedSpeed = 0;
+    if (!RateOf(name.substr(at + 1), a.lockedRate))
       a.error = "the rate " + std::string(name.substr(at + 1)) + " is not one the host can set";
-    }
   }
   return a;
+}
+
+bool OpenLine(const std::string& name, Line& line, std::string& why) {
+  line = Line{};
+  LineAddress address = ParseLineName(name);
+  if (!address.error.empty()) {
+    why = address.error;
+    return false;
+  }
+  return address.tcp ? OpenTcp(address, line, why) : OpenTerminal(address, line, why);
 }
 
 }  // namespace platform::fossil

@@ -6,14 +6,45 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "common/fossil/fossil_line.h"
 
 namespace platform::fossil {
 namespace {
 
-// FOSSIL rate codes 0..7 of function 00h.
-constexpr speed_t kRateCodes[8] = {B19200, B38400, B300, B600, B1200, B2400, B4800, B9600};
+struct RateEntry {
+  std::uint32_t rate;
+  speed_t speed;
+};
+
+constexpr RateEntry kRates[] = {
+    {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
+    {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
+    {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
+#ifdef B57600
+    {57600, B57600},
+#endif
+#ifdef B115200
+    {115200, B115200},
+#endif
+#ifdef B230400
+    {230400, B230400},
+#endif
+#ifdef B460800
+    {460800, B460800},
+#endif
+#ifdef B921600
+    {921600, B921600},
+#endif
+};
+
+// The termios rate for bits per second; 0 for a rate the host cannot set.
+speed_t SpeedOfRate(std::uint32_t rate) {
+  for (const RateEntry& e : kRates)
+    if (e.rate == rate) return e.speed;
+  return 0;
+}
 
 std::string Failed(int fd, std::string why) {
   if (fd >= 0) ::close(fd);
@@ -22,11 +53,15 @@ std::string Failed(int fd, std::string why) {
 
 }  // namespace
 
-speed_t SpeedOfRateCode(unsigned code) { return kRateCodes[code & 7]; }
+bool HostSetsRate(std::uint32_t rate) { return SpeedOfRate(rate) != 0; }
+
+std::string DefaultLineName(std::uint16_t port) { return "/dev/ttyS" + std::to_string(port); }
+
+speed_t SpeedOfRateCode(unsigned code) { return SpeedOfRate(RateOfCode(code)); }
 
 bool OpenTerminal(const LineAddress& address, Line& line, std::string& why) {
   const std::string& device = address.device;
-  line.lockedSpeed = address.lockedSpeed;
+  line.lockedSpeed = SpeedOfRate(address.lockedRate);
 
   // Non-blocking, so that opening does not wait for a carrier.
   int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -71,14 +106,12 @@ termios SettingsFor(const termios& found, std::uint8_t parameters, speed_t locke
   termios t = found;
   cfmakeraw(&t);
   static constexpr tcflag_t kSizes[4] = {CS5, CS6, CS7, CS8};
+  LineFraming framing = FramingOf(parameters);
   t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
-  t.c_cflag |= CREAD | CLOCAL | kSizes[parameters & 3];
-  if ((parameters & 0x04) != 0) t.c_cflag |= CSTOPB;
-  switch ((parameters >> 3) & 3) {
-    case 1: t.c_cflag |= PARENB | PARODD; break;
-    case 3: t.c_cflag |= PARENB; break;
-    default: break;  // 00 and 10: no parity
-  }
+  t.c_cflag |= CREAD | CLOCAL | kSizes[framing.dataBits - 5];
+  if (framing.stopBits == 2) t.c_cflag |= CSTOPB;
+  if (framing.parity == Parity::Odd) t.c_cflag |= PARENB | PARODD;
+  if (framing.parity == Parity::Even) t.c_cflag |= PARENB;
   t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
