@@ -80,15 +80,25 @@ void TakeFromPort(Line& line) {
   HANDLE port = PortOf(line);
   char chunk[4096];
   for (std::size_t room; (room = ReceiveRoom(line)) > 0;) {
+    // Only what the port holds is asked for: a read of more can wait for
+    // it on some serial drivers, whatever the port's timeouts say.
+    DWORD errors = 0;
+    COMSTAT status{};
+    if (::ClearCommError(port, &errors, &status) == 0) {
+      line.gone = true;  // unplugged, or the device went away
+      return;
+    }
+    std::size_t want = status.cbInQue;
+    if (want == 0) return;
+    if (want > room) want = room;
+    if (want > sizeof chunk) want = sizeof chunk;
     OVERLAPPED ov{};
     ov.hEvent = EventOf(line);
     ::ResetEvent(ov.hEvent);
-    DWORD want = static_cast<DWORD>(room < sizeof chunk ? room : sizeof chunk);
     DWORD got = 0;
-    // The port's reads return at once with what has come.
-    if (::ReadFile(port, chunk, want, &got, &ov) == 0 &&
+    if (::ReadFile(port, chunk, static_cast<DWORD>(want), &got, &ov) == 0 &&
         (::GetLastError() != ERROR_IO_PENDING || ::GetOverlappedResult(port, &ov, &got, TRUE) == 0)) {
-      line.gone = true;  // unplugged, or the device went away
+      line.gone = true;
       return;
     }
     if (got == 0) return;
