@@ -5,6 +5,7 @@
 #include "common/platform/console.h"
 #include "common/platform/dos_error.h"
 #include "common/platform/dos_find.h"
+#include "common/platform/dos_path.h"
 #include "common/platform/dos_time.h"
 #include "common/platform/host_open.h"
 #include "common/platform/program.h"
@@ -29,7 +30,7 @@ void ShowStartupScreen(std::string_view title) {
   platform::console::WriteLine();
 }
 
-bool IsHostPath(std::string_view text) { return !text.empty() && text.front() == '/'; }
+bool IsHostPath(std::string_view text) { return platform::IsHostPathText(text); }
 
 std::string CutDosText(std::string_view text, std::size_t n) {
   return IsHostPath(text) ? std::string(text) : Cut(text, n);

@@ -39,7 +39,8 @@ void ShowStartupScreen(std::string_view title);
 // whole, never cut.
 std::string AddBackslash(std::string_view dir);
 
-// True for a host path: a text that begins with "/".
+// True for a host path: a text that begins with "/" (on Windows also a
+// network path or one on a drive no DOSDRIVE_x maps; see dos_path.h).
 bool IsHostPath(std::string_view text);
 
 // A directory text followed by a name, held in `max` characters (79 for a

@@ -62,7 +62,15 @@ std::string SearchedPath(const SplitPath& split, bool speltAbsent);
 void ForgetListings();
 
 // The DOS form of a host path: under a mapped drive "C:\WC\MAKEWILD.DAT"
-// (upper-cased), elsewhere the absolute host path, in code page 437.
+// (upper-cased), elsewhere the absolute host path, in code page 437. On
+// Windows a drive that no DOSDRIVE_x maps is elsewhere: its paths are
+// Windows paths and are given as such.
 std::string DosFormOfHostPath(std::string_view hostPath);
+
+// Whether a folder setting is a host path, used whole rather than cut as a
+// DOS text: one that begins with "/"; on Windows also a network path
+// ("\\server\share\...") and a path on a drive that no DOSDRIVE_x maps,
+// since that drive is Windows' own and the text names it as it stands.
+bool IsHostPathText(std::string_view text);
 
 }  // namespace platform

@@ -1,8 +1,7 @@
 #include "common/platform/dos_search.h"
 
-#include <sys/stat.h>
-
 #include "common/platform/dos_path.h"
+#include "common/platform/host_names.h"
 
 namespace platform {
 namespace {
@@ -11,8 +10,7 @@ bool IsFile(std::string_view dosName) {
   if (!DeviceOfPath(dosName).empty()) return false;  // a device is no file to find
   auto host = HostPath(dosName);
   if (!host) return false;
-  struct stat st {};
-  return stat(host->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return HostFileExists(*host);
 }
 
 }  // namespace
@@ -38,7 +36,7 @@ std::string FExpand(std::string_view name) {
   auto host = HostPath(name);
   std::string full = host ? DosFormOfHostPath(*host) : std::string(name);
   // A DOS path is held in 79 characters; a host one is used whole.
-  return !full.empty() && full.front() == '/' ? full : full.substr(0, 79);
+  return IsHostPathText(full) ? full : full.substr(0, 79);
 }
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+// The local date and time, and waits, from the POSIX clocks.
 #include "common/platform/dos_time.h"
 
 #include <sys/time.h>
@@ -5,12 +6,9 @@
 
 #include <cerrno>
 
+#include "common/platform/dos_stamp.h"
+
 namespace platform {
-namespace {
-
-std::optional<std::time_t> g_fixedClock;
-
-}  // namespace
 
 DosDateTime LocalDateTime(std::time_t t) {
   struct tm tmv {};
@@ -27,39 +25,13 @@ DosDateTime LocalDateTime(std::time_t t) {
 }
 
 DosDateTime Now() {
-  if (g_fixedClock) return LocalDateTime(*g_fixedClock);
+  if (FixedClock()) return LocalDateTime(*FixedClock());
   struct timeval tv {};
   gettimeofday(&tv, nullptr);
   DosDateTime dt = LocalDateTime(tv.tv_sec);
   dt.hundredths = static_cast<std::uint16_t>(tv.tv_usec / 10000);
   return dt;
 }
-
-std::uint32_t PackDosStamp(const DosDateTime& dt) {
-  // DOS stamps hold the years 1980 to 2107; an earlier moment packs as the
-  // first of them, a later one as the last year.
-  if (dt.year < 1980) return ((1u << 5) | 1u) << 16;
-  unsigned year = dt.year > 2107 ? 127u : dt.year - 1980u;
-  std::uint32_t date = (year << 9) | ((dt.month & 0x0Fu) << 5) | (dt.day & 0x1Fu);
-  std::uint32_t time = ((dt.hour & 0x1Fu) << 11) | ((dt.minute & 0x3Fu) << 5) | ((dt.second / 2u) & 0x1Fu);
-  return (date << 16) | time;
-}
-
-DosDateTime UnpackDosStamp(std::uint32_t stamp) {
-  std::uint32_t date = stamp >> 16, time = stamp & 0xFFFFu;
-  DosDateTime dt;
-  dt.year = static_cast<std::uint16_t>(1980 + (date >> 9));
-  dt.month = static_cast<std::uint16_t>((date >> 5) & 0x0F);
-  dt.day = static_cast<std::uint16_t>(date & 0x1F);
-  dt.hour = static_cast<std::uint16_t>(time >> 11);
-  dt.minute = static_cast<std::uint16_t>((time >> 5) & 0x3F);
-  dt.second = static_cast<std::uint16_t>((time & 0x1F) * 2);
-  return dt;
-}
-
-std::uint32_t NowStamp() { return PackDosStamp(Now()); }
-
-void SetClockForTest(std::optional<std::time_t> t) { g_fixedClock = t; }
 
 void Delay(unsigned milliseconds) {
   struct timespec deadline {};
