@@ -134,7 +134,7 @@ bool SplitDosPath(std::string_view dosPath, SplitPath& out) {
   if (HasDriveLetter(rest)) {
     const char drive = FoldAZ(rest[0]);
     const std::string var = DriveVariableName(drive);
-    std::string root = HostVariable(var);
+    std::string root = HostFolderVariable(var);
     if (!root.empty()) {
       out.base = std::move(root);
       TrimSeparators(out.base);
@@ -284,7 +284,7 @@ std::string DosFormOfHostPath(std::string_view hostPath) {
   std::string bestRoot;
   char bestDrive = 0;
   for (char drive = 'A'; drive <= 'Z'; ++drive) {
-    const std::string value = HostVariable(DriveVariableName(drive));
+    const std::string value = HostFolderVariable(DriveVariableName(drive));
     if (value.empty()) continue;
     std::string root = AbsoluteHostPath(value);
     TrimSeparators(root);
@@ -313,7 +313,7 @@ bool IsHostPathText(std::string_view text) {
     // A network path, or a path on a drive no DOSDRIVE_x maps: that drive
     // is Windows' own, so the text is a Windows path as it stands.
     if (text.size() >= 2 && IsSeparator(text[0]) && IsSeparator(text[1])) return true;
-    if (HasDriveLetter(text)) return HostVariable(DriveVariableName(text[0])).empty();
+    if (HasDriveLetter(text)) return HostFolderVariable(DriveVariableName(text[0])).empty();
   }
   return false;
 }

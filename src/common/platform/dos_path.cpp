@@ -13,7 +13,7 @@
 
 namespace platform {
 
-std::string HostVariable(const std::string& name) {
+std::string HostFolderVariable(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   return value == nullptr ? std::string() : std::string(value, std::strlen(value));
 }

@@ -18,8 +18,9 @@ inline constexpr char kHostSeparator = '/';
 inline constexpr bool kHostHasDrives = false;
 #endif
 
-// An environment value as host text (UTF-8); empty when unset or empty.
-std::string HostVariable(const std::string& name);
+// The host folder an environment variable names (UTF-8), written as the
+// host writes paths; empty when unset or empty.
+std::string HostFolderVariable(const std::string& name);
 
 // Whether a host path names an entry of any kind (a link not followed).
 bool HostEntryExists(const std::string& path);

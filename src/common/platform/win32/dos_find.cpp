@@ -1,16 +1,62 @@
-// Find-first and find-next on Windows.
+// Find-first over a Windows folder.
 #include "common/platform/dos_find.h"
 
-namespace platform {
+#include "common/platform/cp437.h"
+#include "common/platform/dos_error.h"
+#include "common/platform/dos_time.h"
+#include "common/platform/find_rules.h"
+#include "common/platform/win32/host_text.h"
 
-// Windows: not yet
-int FindFirst(std::string_view, std::uint8_t, FindState& state, SearchRec&, std::uint8_t) {
-  state = {};
-  return 3;
+namespace platform {
+namespace {
+
+// The attributes as the POSIX build gives them: every file that is no
+// folder carries the archive bit and a name beginning with "." is hidden;
+// Windows' own hidden and system bits count too.
+std::uint8_t AttributesOf(std::string_view hostName, const WIN32_FIND_DATAW& data, bool readOnly) {
+  const DWORD a = data.dwFileAttributes;
+  std::uint8_t attr = (a & FILE_ATTRIBUTE_DIRECTORY) != 0 ? kAttrDirectory : kAttrArchive;
+  if ((a & FILE_ATTRIBUTE_DEVICE) != 0) attr = kAttrSystem;
+  if ((a & FILE_ATTRIBUTE_HIDDEN) != 0 || (!hostName.empty() && hostName[0] == '.')) attr |= kAttrHidden;
+  if ((a & FILE_ATTRIBUTE_SYSTEM) != 0) attr |= kAttrSystem;
+  if (readOnly && (a & FILE_ATTRIBUTE_READONLY) != 0) attr |= kAttrReadOnly;
+  return attr;
 }
-// Windows: not yet
-int FindNext(FindState&, SearchRec&) { return 18; }
-// Windows: not yet
-bool MatchDosPattern(std::string_view, std::string_view) { return false; }
+
+}  // namespace
+
+int FindFirst(std::string_view pattern, std::uint8_t attrMask, FindState& state, SearchRec& rec,
+              std::uint8_t details) {
+  state.matches.clear();
+  state.next = 0;
+  std::string_view namePattern;
+  const std::optional<std::string> hostDir = FolderOfPattern(pattern, namePattern);
+  if (!hostDir) return kPathNotFound;
+  // The folder's listing gives every detail at once: the matches are
+  // taken from it in one pass, wildcards matched here as DOS matches them.
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileExW(EveryEntryOf(*hostDir).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                 nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (find == INVALID_HANDLE_VALUE)
+    return GetLastError() == ERROR_FILE_NOT_FOUND ? FirstOfMatches(state, rec) : kPathNotFound;
+  const std::uint8_t excluded = ExcludedAttributes(attrMask);
+  do {
+    const std::string hostName = Utf8Text(data.cFileName);
+    if (hostName == "." || hostName == "..") continue;
+    const std::string name = Utf8ToCp437(hostName);
+    if (!MatchDosPattern(namePattern, name)) continue;
+    const std::uint8_t attr = AttributesOf(hostName, data, (details & kFindReadOnly) != 0);
+    if ((attr & excluded) != 0) continue;
+    SearchRec found;
+    found.name = UpperAZ(name);
+    found.attr = attr;
+    if ((details & kFindStamp) != 0)
+      found.stamp = PackDosStamp(LocalDateTime(static_cast<std::time_t>(UnixSeconds(data.ftLastWriteTime))));
+    if ((details & kFindSize) != 0) found.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    state.matches.push_back(std::move(found));
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return FirstOfMatches(state, rec);
+}
 
 }  // namespace platform

@@ -1,21 +1,57 @@
-// DOS dates, times and waits on Windows.
+// The local date and time, and waits, from the Windows clocks.
 #include "common/platform/dos_time.h"
+
+#include <ctime>
+
+#include "common/platform/dos_stamp.h"
+#include "common/platform/win32/host_text.h"
 
 namespace platform {
 
-// Windows: not yet
-DosDateTime Now() { return {}; }
-// Windows: not yet
-DosDateTime LocalDateTime(std::time_t) { return {}; }
-// Windows: not yet
-std::uint32_t PackDosStamp(const DosDateTime&) { return 0; }
-// Windows: not yet
-DosDateTime UnpackDosStamp(std::uint32_t) { return {}; }
-// Windows: not yet
-std::uint32_t NowStamp() { return 0; }
-// Windows: not yet
-void SetClockForTest(std::optional<std::time_t>) {}
-// Windows: not yet
-void Delay(unsigned) {}
+DosDateTime LocalDateTime(std::time_t t) {
+  // The C run-time's local time: the system's time zone, or TZ where it
+  // is set, as on POSIX.
+  struct tm tmv {};
+  if (localtime_s(&tmv, &t) != 0) {
+    // Beyond what the run-time converts: packs as the first or last
+    // moment a DOS stamp holds.
+    tmv = {};
+    tmv.tm_year = t < 0 ? 0 : 9999 - 1900;
+    tmv.tm_mday = 1;
+  }
+  DosDateTime dt;
+  dt.year = static_cast<std::uint16_t>(tmv.tm_year + 1900);
+  dt.month = static_cast<std::uint16_t>(tmv.tm_mon + 1);
+  dt.day = static_cast<std::uint16_t>(tmv.tm_mday);
+  dt.dayOfWeek = static_cast<std::uint16_t>(tmv.tm_wday);
+  dt.hour = static_cast<std::uint16_t>(tmv.tm_hour);
+  dt.minute = static_cast<std::uint16_t>(tmv.tm_min);
+  dt.second = static_cast<std::uint16_t>(tmv.tm_sec > 59 ? 59 : tmv.tm_sec);
+  return dt;
+}
+
+DosDateTime Now() {
+  if (FixedClock()) return LocalDateTime(*FixedClock());
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  std::uint32_t steps = 0;
+  DosDateTime dt = LocalDateTime(static_cast<std::time_t>(UnixSeconds(now, &steps)));
+  dt.hundredths = static_cast<std::uint16_t>(steps / 100000);
+  return dt;
+}
+
+void Delay(unsigned milliseconds) {
+  // Sleep wakes on the system's tick, early or late: the performance
+  // counter decides when the time is up.
+  LARGE_INTEGER frequency, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&now);
+  const long long deadline = now.QuadPart + (frequency.QuadPart * milliseconds + 999) / 1000;
+  while (now.QuadPart < deadline) {
+    const long long left = (deadline - now.QuadPart) * 1000 / frequency.QuadPart;
+    Sleep(static_cast<DWORD>(left > 0 ? left : 1));
+    QueryPerformanceCounter(&now);
+  }
+}
 
 }  // namespace platform
