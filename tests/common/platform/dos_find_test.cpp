@@ -1,10 +1,13 @@
 #include "common/platform/dos_find.h"
 
-#include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <vector>
 
@@ -41,7 +44,8 @@ struct Tree {
     testsupport::WriteFile(dir / ".hidden.zip", "x");
     std::filesystem::create_directories(dir / "sub.zip");
     testsupport::WriteFile(dir / "locked.zip", "x");
-    chmod((dir / "locked.zip").c_str(), 0444);
+    namespace fs = std::filesystem;
+    fs::permissions(dir / "locked.zip", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   }
   std::vector<std::pair<std::string, int>> Find(const std::string& pattern, std::uint8_t mask) {
     std::vector<std::pair<std::string, int>> out;
@@ -79,17 +83,24 @@ TEST(DosFind, ReportsSizeAndFailsForMissingFolderOrNoMatch) {
 
 // What a search is asked to fill in is all it fills in; which entries match
 // does not depend on it: a link counts by its target and a dangling one
-// names no file, a pipe is a system entry, a folder a directory.
+// names no file, a pipe is a system entry, a folder a directory. (Links
+// and pipes on POSIX only: Windows makes links for administrators alone
+// and has no named pipes on a disk.)
 TEST(DosFind, DetailsAskedForAreFilledTheMatchesStayTheSame) {
   testsupport::ScopedEnv tz{"TZ", "UTC"};
   tzset();
   Tree t;
+#ifdef _WIN32
+  const bool links = false, fifo = false;
+#else
+  const bool links = true;
   std::filesystem::create_symlink("Files.zip", t.dir / "link.zip");
   std::filesystem::create_symlink("sub.zip", t.dir / "dirlink.zip");
   std::filesystem::create_symlink("missing.zip", t.dir / "dangling.zip");
   const bool fifo = mkfifo((t.dir / "pipe.zip").c_str(), 0644) == 0;
-  struct timespec times[2] = {{740154622, 0}, {740154622, 0}};  // 15 June 1993 14:30:22 UTC
-  utimensat(AT_FDCWD, (t.dir / "Files.zip").c_str(), times, 0);
+#endif
+  const auto stamp = std::chrono::sys_seconds{std::chrono::seconds{740154622}};  // 15 June 1993 14:30:22 UTC
+  std::filesystem::last_write_time(t.dir / "Files.zip", std::chrono::file_clock::from_sys(stamp));
   const std::string pattern = t.dir.str() + "/*.ZIP";
   for (std::uint8_t mask : {std::uint8_t{0x20}, std::uint8_t{0x3F}}) {
     std::vector<std::string> everything;
@@ -99,11 +110,12 @@ TEST(DosFind, DetailsAskedForAreFilledTheMatchesStayTheSame) {
       for (int rc = platform::FindFirst(pattern, mask, st, rec); rc == 0; rc = platform::FindNext(st, rec))
         everything.push_back(rec.name);
     }
-    std::vector<std::string> want = {"FILES.ZIP", "LINK.ZIP", "LOCKED.ZIP", "OTHER.ZIP"};
-    if (mask == 0x3F) {
-      want = {".HIDDEN.ZIP", "DIRLINK.ZIP", "FILES.ZIP", "LINK.ZIP", "LOCKED.ZIP", "OTHER.ZIP", "SUB.ZIP"};
-      if (fifo) want.insert(want.begin() + 6, "PIPE.ZIP");
-    }
+    std::vector<std::string> want = {"FILES.ZIP", "LOCKED.ZIP", "OTHER.ZIP"};
+    if (mask == 0x3F) want = {".HIDDEN.ZIP", "FILES.ZIP", "LOCKED.ZIP", "OTHER.ZIP", "SUB.ZIP"};
+    if (links) want.push_back("LINK.ZIP");
+    if (links && mask == 0x3F) want.push_back("DIRLINK.ZIP");
+    if (fifo && mask == 0x3F) want.push_back("PIPE.ZIP");
+    std::sort(want.begin(), want.end());
     EXPECT_EQ(everything, want) << int(mask);
     for (std::uint8_t details = 0; details <= platform::kFindEverything; ++details) {
       platform::FindState st;

@@ -18,16 +18,30 @@ namespace {
 using testsupport::ScopedEnv;
 using testsupport::TempDir;
 
+// A host path written with "/", in the host's own separators.
+std::string Native(std::string path) {
+#ifdef _WIN32
+  std::replace(path.begin(), path.end(), '/', '\\');
+#endif
+  return path;
+}
+
+[[maybe_unused]] constexpr const char* kNeedsCaseDistinctNames =
+    "needs case-distinct names on a case-sensitive disk, which Windows does not have";
+
 TEST(DosPath, DriveMapsToItsVariableAndBothSeparatorsFold) {
   TempDir root;
   std::filesystem::create_directories(root / "IM/SYSTEM");
   ScopedEnv drive("DOSDRIVE_C", root.str());
-  EXPECT_EQ(*platform::HostPath("C:\\IM\\SYSTEM"), root.str() + "/IM/SYSTEM");
-  EXPECT_EQ(*platform::HostPath("c:/IM//SYSTEM\\"), root.str() + "/IM/SYSTEM/");
-  EXPECT_EQ(*platform::HostPath("C:\\"), root.str() + "/");
+  EXPECT_EQ(*platform::HostPath("C:\\IM\\SYSTEM"), Native(root.str() + "/IM/SYSTEM"));
+  EXPECT_EQ(*platform::HostPath("c:/IM//SYSTEM\\"), Native(root.str() + "/IM/SYSTEM/"));
+  EXPECT_EQ(*platform::HostPath("C:\\"), Native(root.str() + "/"));
 }
 
 TEST(DosPath, ComponentsMatchWithoutRegardToCaseExactFirst) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNeedsCaseDistinctNames;
+#endif
   TempDir root;
   std::filesystem::create_directories(root / "Im/System");
   testsupport::WriteFile(root / "Im/System/FD.SYS", "x");
@@ -41,6 +55,8 @@ TEST(DosPath, ComponentsMatchWithoutRegardToCaseExactFirst) {
   EXPECT_EQ(*platform::HostPath("C:\\IM\\NEW\\Folder.Cfg"), root.str() + "/Im/NEW/Folder.Cfg");
 }
 
+// On Windows such a drive is Windows' own (dos_path_windows_test.cpp).
+#ifndef _WIN32
 TEST(DosPath, UnmappedDriveFailsWithOneHint) {
   ScopedEnv drive("DOSDRIVE_Q", nullptr);
   std::string errors;
@@ -53,14 +69,19 @@ TEST(DosPath, UnmappedDriveFailsWithOneHint) {
   platform::DosFile f;
   EXPECT_EQ(platform::OpenFile(f, "Q:\\X", 1, platform::kModeReadWrite), 2);
 }
+#endif
 
 TEST(DosPath, PathsWithoutDriveAreHostPaths) {
   TempDir dir;
   dir.Enter();
   std::filesystem::create_directories("Sub");
+#ifdef _WIN32
+  EXPECT_EQ(*platform::HostPath("sub\\a.txt"), "sub\\a.txt");  // Windows finds Sub itself
+#else
   EXPECT_EQ(*platform::HostPath("sub\\a.txt"), "Sub/a.txt");
-  EXPECT_EQ(*platform::HostPath("/tmp"), "/tmp");
-  EXPECT_EQ(*platform::HostPath("\\tmp"), "/tmp");
+#endif
+  EXPECT_EQ(*platform::HostPath("/tmp"), Native("/tmp"));
+  EXPECT_EQ(*platform::HostPath("\\tmp"), Native("/tmp"));
   EXPECT_EQ(*platform::HostPath(""), ".");
 }
 
@@ -70,7 +91,8 @@ TEST(DosPath, DosFormUnderAMappedDriveElseTheHostPath) {
   ScopedEnv drive("DOSDRIVE_C", root.str());
   EXPECT_EQ(platform::DosFormOfHostPath(root.str() + "/wc/MakeWild.Dat"), "C:\\WC\\MAKEWILD.DAT");
   EXPECT_EQ(platform::DosFormOfHostPath(root.str()), "C:\\");
-  EXPECT_EQ(platform::DosFormOfHostPath("/usr/Local/x"), "/usr/Local/x");
+  const std::string elsewhere = Native(root.path.parent_path().string() + "/Other/x");
+  EXPECT_EQ(platform::DosFormOfHostPath(elsewhere), elsewhere);
 }
 
 TEST(DosPath, CreatingACaseVariantReplacesTheFile) {
@@ -81,11 +103,13 @@ TEST(DosPath, CreatingACaseVariantReplacesTheFile) {
   platform::WriteBytesOrHalt(f, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("new"), 3));
   platform::CloseOrHalt(f);
   EXPECT_EQ(testsupport::ReadFile(dir / "FOLDER.CFG"), "new");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
   // A name without a variant is created as DOS stores it.
   ASSERT_EQ(platform::Rewrite(f, dir.str() + "/IntrMail.TCF", 1), 0);
   platform::CloseOrHalt(f);
-  EXPECT_TRUE(std::filesystem::exists(dir / "INTRMAIL.TCF"));
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"FOLDER.CFG", "INTRMAIL.TCF"}));
 }
 
 // Every way a file is created spells it alike: a name no entry has under
@@ -95,23 +119,27 @@ TEST(DosPath, ANewFileTakesTheSpellingDosGivesIt) {
   struct Case {
     const char* what;
     bool present;                     // the name is there under some spelling
+    bool caseDistinct;                // two entries differ only by case
     std::vector<std::string> before;  // files below the drive, "old" in each
     const char* dosName;
     const char* written;              // the entry that holds "new" after
     std::vector<std::string> after;   // every file below IM afterwards
   };
   const Case cases[] = {
-      {"new file", false, {}, "C:\\IM\\Folder.Cfg", "IM/FOLDER.CFG", {"IM/FOLDER.CFG"}},
-      {"present in another case", true, {"IM/folder.cfg"}, "C:\\IM\\Folder.Cfg", "IM/folder.cfg", {"IM/folder.cfg"}},
-      {"present in two cases", true, {"IM/FOLDER.CFG", "IM/Folder.Cfg"}, "C:\\IM\\Folder.Cfg", "IM/Folder.Cfg",
+      {"new file", false, false, {}, "C:\\IM\\Folder.Cfg", "IM/FOLDER.CFG", {"IM/FOLDER.CFG"}},
+      {"present in another case", true, false, {"IM/folder.cfg"}, "C:\\IM\\Folder.Cfg", "IM/folder.cfg", {"IM/folder.cfg"}},
+      {"present in two cases", true, true, {"IM/FOLDER.CFG", "IM/Folder.Cfg"}, "C:\\IM\\Folder.Cfg", "IM/Folder.Cfg",
        {"IM/FOLDER.CFG", "IM/Folder.Cfg"}},
-      {"new file in a folder spelt otherwise", false, {"Im/x"}, "C:\\IM\\Folder.Cfg", "Im/FOLDER.CFG", {"Im/FOLDER.CFG", "Im/x"}},
-      {"new name with a lower-case extension only", false, {}, "C:\\IM\\MODEM.log", "IM/MODEM.LOG", {"IM/MODEM.LOG"}},
+      {"new file in a folder spelt otherwise", false, false, {"Im/x"}, "C:\\IM\\Folder.Cfg", "Im/FOLDER.CFG", {"Im/FOLDER.CFG", "Im/x"}},
+      {"new name with a lower-case extension only", false, false, {}, "C:\\IM\\MODEM.log", "IM/MODEM.LOG", {"IM/MODEM.LOG"}},
   };
   enum Way { kRewrite, kBeside, kCreateNew };
   for (Way way : {kRewrite, kBeside, kCreateNew}) {
     for (const Case& c : cases) {
       if (way == kCreateNew && c.present) continue;  // it never goes over an existing entry
+#ifdef _WIN32
+      if (c.caseDistinct) continue;  // a disk that ignores case holds one of them
+#endif
       SCOPED_TRACE(std::string(c.what) + ", way " + std::to_string(way));
       TempDir root;
       ScopedEnv drive("DOSDRIVE_C", root.str());
@@ -137,7 +165,9 @@ TEST(DosPath, ANewFileTakesTheSpellingDosGivesIt) {
       for (const auto& e : std::filesystem::recursive_directory_iterator(root.path))
         if (e.is_regular_file()) after.push_back(std::filesystem::relative(e.path(), root.path).string());
       std::sort(after.begin(), after.end());
-      EXPECT_EQ(after, c.after);
+      std::vector<std::string> want;
+      for (const std::string& name : c.after) want.push_back(Native(name));
+      EXPECT_EQ(after, want);
       EXPECT_EQ(testsupport::ReadFile(root / c.written), "new");
     }
   }
@@ -147,6 +177,9 @@ TEST(DosPath, ANewFileTakesTheSpellingDosGivesIt) {
 // creates and removals are seen at once, another program's from the next
 // run or watch step on.
 TEST(DosPath, FolderListingsLastARunAndFollowTheProgramsOwnChanges) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNeedsCaseDistinctNames;
+#endif
   TempDir root;
   std::filesystem::create_directories(root / "Im/System");
   testsupport::WriteFile(root / "Im/System/FD.SYS", "x");
@@ -187,9 +220,13 @@ TEST(DosPath, DotsAndDevicesAreReadAsDosReadsThem) {
       {"C:\\IM\\SYSTEM\\FD.SYS..", c + "/IM/SYSTEM/FD.SYS"},
       {"C:\\IM\\...", c + "/IM/..."},  // no name left without its dots: kept
   };
-  for (const Case& k : cases) EXPECT_EQ(*platform::HostPath(k.dos), k.host) << k.dos;
+  for (const Case& k : cases) EXPECT_EQ(*platform::HostPath(k.dos), Native(k.host)) << k.dos;
   // Without a drive the path is the host's, ".." included.
+  root.Enter();
+  EXPECT_EQ(*platform::HostPath("drive/IM/../x"), Native("drive/IM/../x"));
+#ifndef _WIN32
   EXPECT_EQ(*platform::HostPath((root / "drive/IM/../x").string()), (root / "drive/IM/../x").string());
+#endif
 
   for (const char* name : {"NUL", "nul", "Con.Txt", "AUX", "prn.log", "COM1", "com9.X", "LPT1", "Lpt9.", "C:\\IM\\NUL"})
     EXPECT_FALSE(platform::DeviceOfPath(name).empty()) << name;
@@ -202,7 +239,10 @@ TEST(DosPath, DotsAndDevicesAreReadAsDosReadsThem) {
 // ever removed or counted as an entry, whatever the folder holds.
 TEST(DosPath, DeviceNamesAreNeverHostFiles) {
   TempDir dir;
+#ifndef _WIN32
+  // Windows itself keeps the name for its device.
   testsupport::WriteFile(dir / "CON", "a host file named like a device");
+#endif
   const std::string d = dir.str() + "/";
   const std::span<const std::uint8_t> text(reinterpret_cast<const std::uint8_t*>("log"), 3);
   platform::DosFile f;
@@ -226,8 +266,12 @@ TEST(DosPath, DeviceNamesAreNeverHostFiles) {
   }
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir.path)) names.push_back(e.path().filename().string());
+#ifdef _WIN32
+  EXPECT_EQ(names, std::vector<std::string>{});
+#else
   EXPECT_EQ(names, std::vector<std::string>{"CON"});
   EXPECT_EQ(testsupport::ReadFile(dir / "CON"), "a host file named like a device");
+#endif
 }
 
 }  // namespace

@@ -25,11 +25,16 @@ TEST(DosSearch, CurrentDirectoryFirstThenTheListInOrder) {
 }
 
 TEST(DosSearch, HostPathListUsesItsOwnSeparator) {
+#ifdef _WIN32
+  const char separator = ';';  // Windows' PATH: its folders begin with a drive and its colon
+#else
+  const char separator = ':';
+#endif
   TempDir root;
   testsupport::WriteFile(root / "bin2/MAKEWILD.DAT", "x");
-  std::string list = "/nonexistent:" + root.str() + "/bin2";
-  EXPECT_EQ(platform::FSearch("MakeWild.Dat", list, ':'), root.str() + "/bin2\\MakeWild.Dat");
-  EXPECT_EQ(platform::FSearch("MakeWild.Dat", "/nonexistent", ':'), "");
+  std::string list = "/nonexistent" + std::string(1, separator) + root.str() + "/bin2";
+  EXPECT_EQ(platform::FSearch("MakeWild.Dat", list, separator), root.str() + "/bin2\\MakeWild.Dat");
+  EXPECT_EQ(platform::FSearch("MakeWild.Dat", "/nonexistent", separator), "");
 }
 
 TEST(DosSearch, ExpandToDosFormUnderAMappedDrive) {
@@ -47,7 +52,8 @@ TEST(DosSearch, ExpandElsewhereGivesTheAbsoluteHostPath) {
   testsupport::WriteFile(root / "Wc/MakeWild.Dat", "x");
   ScopedEnv drive("DOSDRIVE_C", nullptr);
   std::filesystem::current_path(root / "Wc");
-  EXPECT_EQ(platform::FExpand("MakeWild.Dat"), (root / "Wc/MakeWild.Dat").string().substr(0, 79));
+  // A host path is used whole, however long.
+  EXPECT_EQ(platform::FExpand("MakeWild.Dat"), (root / "Wc" / "MakeWild.Dat").string());
   std::filesystem::current_path(root.path);
 }
 
