@@ -5,7 +5,7 @@
 #include "common/platform/dos_error.h"
 #include "common/platform/dos_time.h"
 #include "common/platform/find_rules.h"
-#include "common/platform/win32/host_text.h"
+#include "common/platform/win32/listing.h"
 
 namespace platform {
 namespace {
@@ -41,7 +41,7 @@ int FindFirst(std::string_view pattern, std::uint8_t attrMask, FindState& state,
     return GetLastError() == ERROR_FILE_NOT_FOUND ? FirstOfMatches(state, rec) : kPathNotFound;
   const std::uint8_t excluded = ExcludedAttributes(attrMask);
   do {
-    const std::string hostName = Utf8Text(data.cFileName);
+    const std::string hostName = win32::Utf8Of(data.cFileName);
     if (hostName == "." || hostName == "..") continue;
     const std::string name = Utf8ToCp437(hostName);
     if (!MatchDosPattern(namePattern, name)) continue;

@@ -2,7 +2,7 @@
 #include "common/platform/dos_path.h"
 
 #include "common/platform/host_names.h"
-#include "common/platform/win32/host_text.h"
+#include "common/platform/win32/listing.h"
 
 namespace platform {
 namespace {
@@ -14,7 +14,7 @@ bool IsDriveRoot(std::string_view text) {
 }  // namespace
 
 std::string HostFolderVariable(const std::string& name) {
-  const std::wstring wideName = WideText(name);
+  const std::wstring wideName = win32::Utf16Of(name);
   std::wstring value(256, L'\0');
   DWORD n = GetEnvironmentVariableW(wideName.c_str(), value.data(), static_cast<DWORD>(value.size()));
   if (n >= value.size()) {
@@ -23,7 +23,7 @@ std::string HostFolderVariable(const std::string& name) {
   }
   if (n == 0 || n >= value.size()) return {};
   value.resize(n);
-  std::string text = Utf8Text(value);
+  std::string text = win32::Utf8Of(value);
   // Windows takes both separators; the paths made from it use one.
   for (char& c : text)
     if (c == '/') c = '\\';
@@ -32,16 +32,16 @@ std::string HostFolderVariable(const std::string& name) {
 }
 
 bool HostEntryExists(const std::string& path) {
-  return GetFileAttributesW(WideText(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(win32::Utf16Of(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool HostFileExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(WideText(path).c_str());
+  const DWORD attributes = GetFileAttributesW(win32::Utf16Of(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 HostFolderState StateOfHostFolder(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(WideText(path).c_str());
+  const DWORD attributes = GetFileAttributesW(win32::Utf16Of(path).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES)
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? HostFolderState::kFolder : HostFolderState::kNotFolder;
   switch (GetLastError()) {
@@ -63,14 +63,14 @@ bool ListHostFolder(const std::string& dir, std::vector<std::string>& names) {
   if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;  // a drive's empty root
   do {
     const std::wstring_view entry(data.cFileName);
-    if (entry != L"." && entry != L"..") names.push_back(Utf8Text(entry));
+    if (entry != L"." && entry != L"..") names.push_back(win32::Utf8Of(entry));
   } while (FindNextFileW(find, &data));
   FindClose(find);
   return true;
 }
 
 std::string AbsoluteHostPath(std::string_view path) {
-  const std::wstring wide = WideText(path.empty() ? std::string_view(".") : path);
+  const std::wstring wide = win32::Utf16Of(path.empty() ? std::string_view(".") : path);
   std::wstring full(MAX_PATH, L'\0');
   DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
   if (n >= full.size()) {
@@ -79,7 +79,7 @@ std::string AbsoluteHostPath(std::string_view path) {
   }
   if (n == 0 || n >= full.size()) return std::string(path);
   full.resize(n);
-  return Utf8Text(full);
+  return win32::Utf8Of(full);
 }
 
 std::string WithDiskSpelling(std::string path) {
@@ -89,11 +89,11 @@ std::string WithDiskSpelling(std::string path) {
   const std::string_view name = std::string_view(path).substr(cut == std::string::npos ? 0 : cut + 1);
   if (name.empty() || name == "." || name == ".." || name.find_first_of("*?") != std::string_view::npos) return path;
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileExW(WideText(path).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+  HANDLE find = FindFirstFileExW(win32::Utf16Of(path).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
   if (find == INVALID_HANDLE_VALUE) return path;
   FindClose(find);
   path.resize(path.size() - name.size());
-  path += Utf8Text(data.cFileName);
+  path += win32::Utf8Of(data.cFileName);
   return path;
 }
 

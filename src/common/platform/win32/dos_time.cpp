@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "common/platform/dos_stamp.h"
-#include "common/platform/win32/host_text.h"
+#include "common/platform/win32/listing.h"
 
 namespace platform {
 
