@@ -2,7 +2,9 @@
 
 #include "common/frame.h"
 #include "common/platform/console.h"
+#include "common/platform/cp437.h"
 #include "common/platform/dos_file.h"
+#include "common/platform/dos_path.h"
 #include "common/platform/program.h"
 #include "common/sysconfig.h"
 #include "quillbox/menu/help_viewer.h"
@@ -49,7 +51,11 @@ int RunQuillbox(textui::Backend& backend, const std::string& programPath) {
   }
   quillbox::SavePreservedFolders(session.setup);
   session.bar = QuillboxMenuBar();
-  session.help = HelpLocationOf(programPath);
+  // The help file is looked for by the program's path as DOS would give
+  // it: "C:\UTIL\QUILLBOX" for a program in the folder that DOSDRIVE_C
+  // maps. A Windows path such as C:\DOSBOX\C\UTIL\ would otherwise be read
+  // through that mapping of drive C:.
+  session.help = HelpLocationOf(platform::DosFormOfHostPath(platform::Cp437ToUtf8(programPath)));
 
   DrawMainScreen(session);
   MenuLoop(session);

@@ -129,6 +129,9 @@ TEST_F(HelpFileTest, TheInstalledCopyServesWhenNoneIsBesideTheProgram) {
 // A program whose folder is not known (no /proc, a bare name) finds the
 // copy installed under the prefix it was built for.
 TEST_F(HelpFileTest, WithoutTheProgramsFolderTheInstallPrefixsCopyServes) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs an install prefix, which Windows does not have: the help file lies beside the program";
+#endif
   HelpLocation bare = quillbox::menu::HelpLocationOf("quillbox");
   EXPECT_EQ(bare.programDir, "");
   ASSERT_FALSE(bare.installedDir.empty());
