@@ -175,6 +175,21 @@ TEST(HeldFiles, AFolderOrAReplacedTargetThatIsNoFileIsNotWaitedFor) {
   EXPECT_EQ(Entries(dir), 1);
 }
 
+TEST(HeldFiles, AReplacedFileStaysHiddenOrSystem) {
+  TempDir dir;
+  testsupport::WriteFile(dir / "Folder.Cfg", "old");
+  const std::wstring target = (dir / "Folder.Cfg").wstring();
+  const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  ASSERT_TRUE(SetFileAttributesW(target.c_str(), kept));
+  if ((GetFileAttributesW(target.c_str()) & kept) != kept) GTEST_SKIP() << "this file system keeps no hidden or system mark";
+  platform::DosFile f;
+  ASSERT_EQ(platform::RewriteBeside(f, dir.str() + "\\Folder.Cfg", 1), 0);
+  platform::WriteBytesOrHalt(f, AsBytes("new"));
+  ASSERT_EQ(platform::CommitFile(f), 0);
+  EXPECT_EQ(testsupport::ReadFile(dir / "Folder.Cfg"), "new");
+  EXPECT_EQ(GetFileAttributesW(target.c_str()) & kept, kept);
+}
+
 // A new file left by a run that is gone goes with the next replace; one
 // whose process still runs stays.
 TEST(HeldFiles, LeftoversOfGoneRunsAreRemoved) {

@@ -171,6 +171,19 @@ int MoveOver(const std::string& from, const std::string& to) {
   }
 }
 
+// The new file takes the attributes besides read-only that DOS programs
+// see of the target (hidden, system), as the POSIX build keeps the
+// target's permissions; the security it has comes from its folder.
+void KeepAttributes(HANDLE h, const std::string& target) {
+  const DWORD attributes = GetFileAttributesW(WideHostPath(target).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return;
+  const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  if (kept == 0) return;
+  FILE_BASIC_INFO basic{};  // times of 0 stay as they are
+  basic.FileAttributes = FILE_ATTRIBUTE_ARCHIVE | kept;
+  SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic);
+}
+
 }  // namespace
 
 int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize) {
@@ -225,6 +238,7 @@ int CommitFile(DosFile& f) {
   // meanwhile is refused as at the start.
   int err = kOk;
   if (LookAtTarget(f.targetHostPath, nullptr, err) == Target::kRefused && err == kOk) err = kAccessDenied;
+  if (err == kOk) KeepAttributes(h, f.targetHostPath);
   if (err == kOk && !FlushFileBuffers(h)) err = DosErrorFromWin32(GetLastError(), true);
   if (!CloseHandle(h) && err == kOk) err = DosErrorFromWin32(GetLastError(), true);
   f.fd = -1;
