@@ -79,6 +79,7 @@ TEST_F(DialnixFaults, ALogNobodyMayWriteStopsAfterTheCommandAndKeepsWhatItHeld) 
 // disk refuses, rather than with exit code 0 and a log cut short without a
 // word.
 TEST_F(DialnixFaults, ADiskThatFillsUpWhileTheAnswerIsLoggedEndsWithError101) {
+  if (!FileSizeLimit::kWorks) GTEST_SKIP() << FileSizeLimit::kMissing;
   testing::RunResult r;
   {
     FileSizeLimit limit(4);

@@ -1,6 +1,10 @@
 // Dialnix through the host's FOSSIL driver, against the simulated modem on
-// a pseudo-terminal and over TCP.
+// a pseudo-terminal and over TCP. Windows has no pseudo-terminals: there
+// the simulator answers over TCP, and the far ends a test holds itself are
+// TCP ones.
+#ifndef _WIN32
 #include <sys/file.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -10,15 +14,42 @@
 
 #include "bytes/byte_writer.h"
 #include "dialnix/dialnix_fixture.h"
+#include "support/temp_dir.h"
+#ifdef _WIN32
+#include "dialnix/loopback.h"
+#include "dialnix/tcp_modem.h"
+#else
 #include "dialnix/pty_pair.h"
 #include "modemsim/serve.h"
-#include "support/temp_dir.h"
+#endif
 
 namespace dialnix {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using testing::RunDialnix;
+
+#ifdef _WIN32
+using FarEnd = testing::LoopbackPeer;
+
+// The simulator over TCP, whichever line a test asks for.
+struct SimulatedModem {
+  struct {
+    std::string Name;
+  } endpoint;
+  testing::TcpModem modem;
+  std::string heard;
+
+  explicit SimulatedModem(bool /*tcp*/, unsigned delayMs = 0, bool echo = true) : modem(delayMs, echo) {
+    endpoint.Name = modem.listener.Name();
+  }
+  void Stop() {
+    modem.Stop();
+    heard = modem.heard;
+  }
+};
+#else
+using FarEnd = testing::PtyPair;
 
 // The simulator on a thread of its own, for the length of a test.
 struct SimulatedModem {
@@ -51,6 +82,7 @@ struct SimulatedModem {
     ::close(stop[1]);
   }
 };
+#endif
 
 const std::string kAti3Answer = "ATI3\r\r\nSidecar Modem Simulator v .90\r\n\r\nOK\r\n";
 
@@ -90,11 +122,13 @@ TEST(DialnixOnLine, PortOnlyInitialisesTheLineAndShowsUsage) {
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.screen, testing::Header() + testing::Usage());
   EXPECT_EQ(sim.heard, "");
+#ifndef _WIN32
   // Initialised: raw at 19200, and left so.
   termios t{};
   ::tcgetattr(sim.endpoint.fd, &t);
   EXPECT_EQ(cfgetospeed(&t), B19200);
   EXPECT_EQ(t.c_lflag & ICANON, 0u);
+#endif
 }
 
 TEST(DialnixOnLine, NoLineSendsNothingAndEndsWithOne) {
@@ -109,6 +143,9 @@ TEST(DialnixOnLine, NoLineSendsNothingAndEndsWithOne) {
 }
 
 TEST(DialnixOnLine, LineInUseIsLeftAlone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs pseudo-terminals, which Windows does not have";
+#else
   SimulatedModem sim(false);
   testsupport::ScopedEnv env("FOSSIL_COM1", sim.endpoint.Name);
   int other = ::open(sim.endpoint.Name.c_str(), O_RDWR | O_NOCTTY);
@@ -120,6 +157,7 @@ TEST(DialnixOnLine, LineInUseIsLeftAlone) {
   EXPECT_EQ(r.screen, testing::Header() + testing::DriverMissing());
   EXPECT_NE(r.errors.find("in use by another program"), std::string::npos) << r.errors;
   EXPECT_EQ(sim.heard, "");
+#endif
 }
 
 TEST(DialnixOnLine, PortThatIsNotANumberIsFossilPortFFFF) {
@@ -160,7 +198,7 @@ TEST(DialnixOnLine, OneExchangeOverTcp) {
 // A far end that answers and then goes away in the middle of its answer.
 TEST(DialnixOnLine, LineVanishingMidAnswerEndsTheRunWithWhatArrived) {
   testsupport::TempDir dir;
-  testing::PtyPair pty;
+  FarEnd pty;
   testsupport::ScopedEnv env("FOSSIL_COM1", pty.path);
   std::thread farEnd([&pty] {
     std::string got;
@@ -188,7 +226,7 @@ TEST(DialnixOnLine, LineVanishingMidAnswerEndsTheRunWithWhatArrived) {
 
 TEST(DialnixOnLine, NothingReceivedCanDriveTheTerminal) {
   testsupport::TempDir dir;
-  testing::PtyPair pty;
+  FarEnd pty;
   testsupport::ScopedEnv env("FOSSIL_COM1", pty.path);
   const std::string hostile = "\x1b]0;owned\x07\x1b[2J\x9b" "31m\r\n";
   std::thread farEnd([&pty, &hostile] {

@@ -1,12 +1,16 @@
 // Dialnix against lines that misbehave, through the host's driver on a
 // pseudo-terminal: a modem that never pauses, a line that takes no byte,
 // stop signals sent to a real Dialnix process, and DTR left up on closing.
+// On Windows the modem that never pauses answers over TCP; the rest needs
+// pseudo-terminals, fork and signals.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -19,19 +23,40 @@
 #include "bytes/byte_writer.h"
 #include "common/fossil/fossil_line.h"
 #include "dialnix/dialnix_fixture.h"
-#include "dialnix/pty_pair.h"
 #include "dialnix/run_command.h"
 #include "support/temp_dir.h"
+#ifdef _WIN32
+#include "dialnix/loopback.h"
+#else
+#include "dialnix/pty_pair.h"
+#endif
 
 namespace dialnix {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-using testing::PtyPair;
 using testing::RunDialnix;
 
 const std::string kRing = "RING\r\n";
+
+#ifdef _WIN32
+using FarEnd = testing::LoopbackPeer;
+
+// The far end of `pty` as a modem that rings without a pause once it has
+// heard a carriage return, until `stop` is set.
+std::thread RingWithoutPause(FarEnd& pty, const std::atomic<bool>& stop) {
+  return std::thread([&pty, &stop] {
+    std::string heard;
+    while (heard.find('\r') == std::string::npos && !stop) heard += pty.Take(10);
+    // A send waits while the driver's side is full, and fails once the
+    // driver has hung up.
+    while (!stop) testing::SendAll(pty.peer, kRing);
+  });
+}
+#else
+using testing::PtyPair;
+using FarEnd = PtyPair;
 
 // The far end of `pty` as a modem that rings without a pause once it has
 // heard a carriage return, until `stop` is set.
@@ -45,7 +70,9 @@ std::thread RingWithoutPause(const PtyPair& pty, const std::atomic<bool>& stop) 
     }
   });
 }
+#endif
 
+#ifndef _WIN32
 // The terminal side of `pty` set up as a line a user left: 2400 bits per
 // second, hang-up on close.
 void SetLineAsLeft(const PtyPair& pty) {
@@ -73,6 +100,8 @@ void ExpectLineGivenBack(const PtyPair& pty, const std::string& what) {
   EXPECT_EQ(t.c_cflag & HUPCL, 0u) << what;
 }
 
+#endif
+
 class DialnixMends : public ::testing::Test {
  protected:
   testsupport::TempDir dir;
@@ -96,7 +125,7 @@ TEST_F(DialnixMends, AModemThatNeverPausesIsCollectedUpToATimeOrASize) {
     timing.collectMs = c.collectMs;
     timing.collectBytes = c.collectBytes;
     SetTimingForTest(timing);
-    PtyPair pty;
+    FarEnd pty;
     testsupport::ScopedEnv env("FOSSIL_COM1", pty.path);
     std::filesystem::path log = dir / (std::string(c.what) + ".LOG");  // a new log, spelt as DOS does
     std::atomic<bool> stop = false;
@@ -129,6 +158,17 @@ TEST_F(DialnixMends, AModemThatNeverPausesIsCollectedUpToATimeOrASize) {
   }
 }
 
+#ifdef _WIN32
+TEST_F(DialnixMends, ALineThatTakesNoByteIsWaitedForOnceAndWhatArrivesIsStillTaken) {
+  GTEST_SKIP() << "needs pseudo-terminals, which Windows does not have";
+}
+TEST_F(DialnixMends, ClosingLeavesDtrUpAndGivesTheLineBack) {
+  GTEST_SKIP() << "needs pseudo-terminals, which Windows does not have";
+}
+TEST_F(DialnixMends, AStopSignalReleasesTheLineKeepsTheLogAndTellsTheSignal) {
+  GTEST_SKIP() << "needs fork and signals, which Windows does not have";
+}
+#else
 TEST_F(DialnixMends, ALineThatTakesNoByteIsWaitedForOnceAndWhatArrivesIsStillTaken) {
   platform::fossil::SetSendWaitForTest(400);
   PtyPair pty;
@@ -274,6 +314,8 @@ TEST_F(DialnixMends, AStopSignalReleasesTheLineKeepsTheLogAndTellsTheSignal) {
     ExpectLineGivenBack(pty, c.what);
   }
 }
+
+#endif
 
 }  // namespace
 }  // namespace dialnix

@@ -1,9 +1,9 @@
-// The host's FOSSIL driver on pseudo-terminals and TCP.
-#include <arpa/inet.h>
-#include <netinet/in.h>
+// The host's FOSSIL driver on pseudo-terminals and TCP (on Windows on COM
+// ports and TCP).
+#ifndef _WIN32
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/socket.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -14,14 +14,26 @@
 #include "common/fossil/fossil.h"
 #include "common/fossil/fossil_line.h"
 #include "common/platform/program.h"
-#include "dialnix/pty_pair.h"
+#include "dialnix/loopback.h"
 #include "support/temp_dir.h"
+#ifdef _WIN32
+#include "common/fossil/win32/comm_state.h"
+#else
+#include "dialnix/pty_pair.h"
+#endif
 
 namespace platform::fossil {
 namespace {
 
-using dialnix::testing::PtyPair;
 using Clock = std::chrono::steady_clock;
+
+#ifdef _WIN32
+const std::string kNotALine = "not a serial line";
+const std::string kPort200 = "COM201";
+#else
+const std::string kNotALine = "not a serial line or terminal";
+const std::string kPort200 = "/dev/ttyS200";
+#endif
 
 Registers Call(Registers& r, std::uint8_t function, std::uint16_t port, std::uint8_t al = 0) {
   SetAH(r, function);
@@ -54,13 +66,6 @@ std::string ReceiveAll(Registers& r, std::uint16_t port) {
   }
 }
 
-// The exclusive-use flag of a terminal, as the program holding `fd` sees it.
-int ExclusiveFlag(int fd) {
-  int exclusive = 0;
-  ::ioctl(fd, TIOCGEXCL, &exclusive);
-  return exclusive;
-}
-
 class HostDriverTest : public ::testing::Test {
  protected:
   std::string errors;
@@ -70,6 +75,218 @@ class HostDriverTest : public ::testing::Test {
     CaptureErrors(nullptr);
   }
 };
+
+TEST_F(HostDriverTest, LineThatCannotBeOpenedGivesNoSignatureAndOneLineWhy) {
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir / "plain.txt", "not a line");
+  struct Case {
+    std::string value;
+    std::string says;
+  } cases[] = {
+      {(dir / "nothing").string(), "No such file or directory"},
+      {(dir / "plain.txt").string(), kNotALine},
+      {"tcp:localhost", "not of the form tcp:HOST:PORT"},
+      {(dir / "nothing").string() + "@12345", "the rate 12345 is not one the host can set"},
+  };
+  for (const Case& c : cases) {
+    errors.clear();
+    testsupport::ScopedEnv env("FOSSIL_COM3", c.value);
+    Registers r;
+    Call(r, kInitialise, 2);
+    EXPECT_NE(r.AX, kSignature) << c.value;
+    EXPECT_EQ(errors, "FOSSIL port 2: line " + c.value + " (from FOSSIL_COM3): " + c.says + "\n");
+  }
+}
+
+TEST_F(HostDriverTest, PortWithoutVariableIsTheHostsSerialLine) {
+  testsupport::ScopedEnv env("FOSSIL_COM201", nullptr);
+  Registers r;
+  Call(r, kInitialise, 200);
+  EXPECT_NE(r.AX, kSignature);
+  EXPECT_EQ(errors, "FOSSIL port 200: line " + kPort200 + " (FOSSIL_COM201 not set): No such file or directory\n");
+}
+
+TEST_F(HostDriverTest, PortNotInitialisedAnswersWithTimeout) {
+  Registers r;
+  for (std::uint8_t f : {kSetParameters, kTransmit, kReceive, kStatus}) {
+    Call(r, f, 7, 'x');
+    EXPECT_EQ(r.AX, kTimeout << 8) << int(f);
+  }
+  r.AX = 0x0512;
+  Call(r, kDeinitialise, 7, 0x12);
+  EXPECT_EQ(r.AX, 0x0512);
+}
+
+TEST_F(HostDriverTest, TcpLineCarriesBytesBothWaysAndNoticesTheHangUp) {
+  dialnix::testing::Listener listener;
+  testsupport::ScopedEnv env("FOSSIL_COM2", listener.Name());
+  Registers r;
+  Call(r, kInitialise, 1);
+  ASSERT_EQ(r.AX, kSignature) << errors;
+  Call(r, kSetParameters, 1, 0x03);
+  dialnix::testing::Socket peer = listener.Accept();
+  ASSERT_NE(peer, dialnix::testing::kNoSocket);
+  Call(r, kTransmit, 1, 'A');
+  Call(r, kTransmit, 1, 'T');
+  char buf[8] = {};
+  std::size_t got = 0;
+  while (got < 2) {
+    int n = static_cast<int>(::recv(peer, buf + got, static_cast<int>(sizeof buf - got), 0));
+    ASSERT_GT(n, 0);
+    got += static_cast<std::size_t>(n);
+  }
+  EXPECT_EQ(std::string(buf, got), "AT");
+  dialnix::testing::SendAll(peer, "OK");
+  dialnix::testing::CloseSocket(peer);
+  ASSERT_TRUE(WaitForData(r, 1));
+  EXPECT_EQ(ReceiveAll(r, 1), "OK");  // what came before the hang-up is kept
+  EXPECT_NE(AH(r) & kTimeout, 0);
+}
+
+TEST_F(HostDriverTest, TcpLineNobodyListensOnIsRefused) {
+  std::uint16_t port;
+  {
+    dialnix::testing::Listener gone;
+    port = gone.port;
+  }
+  std::string value = "tcp:127.0.0.1:" + std::to_string(port);
+  testsupport::ScopedEnv env("FOSSIL_COM1", value);
+  Registers r;
+  Call(r, kInitialise, 0);
+  EXPECT_NE(r.AX, kSignature);
+  EXPECT_EQ(errors, "FOSSIL port 0: line " + value + " (from FOSSIL_COM1): Connection refused\n");
+}
+
+TEST(FossilLineName, ValueGivesDeviceAndRateOrHostAndPort) {
+  struct Case {
+    const char* value;
+    bool tcp;
+    const char* device;
+    std::uint32_t locked;
+    const char* host;
+    const char* port;
+    const char* error;
+  } cases[] = {
+      {"/dev/ttyUSB0", false, "/dev/ttyUSB0", 0, "", "", ""},
+      {"/dev/ttyUSB0@115200", false, "/dev/ttyUSB0", 115200, "", "", ""},
+      {"/dev/ttyS1@2400", false, "/dev/ttyS1", 2400, "", "", ""},
+      {"/dev/a@b@9600", false, "/dev/a@b", 9600, "", "", ""},
+      {"/dev/ttyUSB0@fast", false, "/dev/ttyUSB0@fast", 0, "", "", ""},
+      {"/dev/ttyUSB0@", false, "/dev/ttyUSB0@", 0, "", "", ""},
+      {"/dev/ttyUSB0@12345", false, "/dev/ttyUSB0", 0, "", "", "the rate 12345 is not one the host can set"},
+      {"/dev/x@9999999999", false, "/dev/x", 0, "", "", "the rate 9999999999 is not one the host can set"},
+      {"tcp:localhost:2323", true, "", 0, "localhost", "2323", ""},
+      {"tcp:[::1]:23", true, "", 0, "::1", "23", ""},
+      {"tcp:::1:23", true, "", 0, "::1", "23", ""},
+      {"tcp:modems.example.net:telnet", true, "", 0, "modems.example.net", "telnet", ""},
+      {"tcp:localhost", true, "", 0, "", "", "not of the form tcp:HOST:PORT"},
+      {"tcp::23", true, "", 0, "", "", "not of the form tcp:HOST:PORT"},
+      {"tcp:host:", true, "", 0, "", "", "not of the form tcp:HOST:PORT"},
+      {"TCP:host:23", false, "TCP:host:23", 0, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    LineAddress a = ParseLineName(c.value);
+    EXPECT_EQ(a.tcp, c.tcp) << c.value;
+    EXPECT_EQ(a.device, c.device) << c.value;
+    EXPECT_EQ(a.lockedRate, c.locked) << c.value;
+    EXPECT_EQ(a.host, c.host) << c.value;
+    EXPECT_EQ(a.port, c.port) << c.value;
+    EXPECT_EQ(a.error, c.error) << c.value;
+  }
+}
+
+TEST(FossilFraming, ParameterByteGivesRateAndFraming) {
+  struct Case {
+    std::uint8_t al;
+    std::uint32_t rate;
+    unsigned dataBits;
+    Parity parity;
+    unsigned stopBits;
+  } cases[] = {
+      {0x03, 19200, 8, Parity::None, 1}, {0x23, 38400, 8, Parity::None, 1}, {0x43, 300, 8, Parity::None, 1},
+      {0x63, 600, 8, Parity::None, 1},   {0x83, 1200, 8, Parity::None, 1},  {0xA3, 2400, 8, Parity::None, 1},
+      {0xC3, 4800, 8, Parity::None, 1},  {0xE3, 9600, 8, Parity::None, 1},  {0x1A, 19200, 7, Parity::Even, 1},
+      {0x0A, 19200, 7, Parity::Odd, 1},  {0x12, 19200, 7, Parity::None, 1}, {0x07, 19200, 8, Parity::None, 2},
+      {0x00, 19200, 5, Parity::None, 1}, {0x01, 19200, 6, Parity::None, 1},
+  };
+  for (const Case& c : cases) {
+    LineFraming f = FramingOf(c.al);
+    EXPECT_EQ(f.rate, c.rate) << int(c.al);
+    EXPECT_EQ(f.dataBits, c.dataBits) << int(c.al);
+    EXPECT_EQ(f.parity, c.parity) << int(c.al);
+    EXPECT_EQ(f.stopBits, c.stopBits) << int(c.al);
+  }
+}
+
+#ifdef _WIN32
+
+// Windows has no pseudo-terminals: the tests of the driver on them skip.
+constexpr const char* kNoPty = "needs pseudo-terminals, which Windows does not have";
+TEST(PtyLineTest, InitialiseGivesTheSignatureAndKeepsOtherRegisters) { GTEST_SKIP() << kNoPty; }
+TEST(PtyLineTest, LineHeldByAnotherProgramIsNotTaken) { GTEST_SKIP() << kNoPty; }
+TEST(PtyLineTest, LineInExclusiveUseByAnotherProgramIsNotTaken) { GTEST_SKIP() << kNoPty; }
+TEST(PtyLineTest, LineIsHeldExclusivelyUntilReleased) { GTEST_SKIP() << kNoPty; }
+TEST(PtyLineTest, SetParametersMakesTheLineRawAtTheSelectedRate) { GTEST_SKIP() << kNoPty; }
+TEST(PtyLineTest, LockedRateStaysWhatever00hAsks) { GTEST_SKIP() << kNoPty; }
+TEST(PtyLineTest, SendsAndReceivesOneByteAtATime) { GTEST_SKIP() << kNoPty; }
+TEST(PtyLineTest, ReleasePutsBackTheSettingsFound) { GTEST_SKIP() << kNoPty; }
+TEST(PtyLineTest, VanishedLineHandsOutWhatArrivedThenEndsWithoutWaiting) { GTEST_SKIP() << kNoPty; }
+
+// A COM port's DCB from a parameter byte: the byte's framing, binary, no
+// flow control; the handshake lines that were on become plain raised ones.
+TEST(FossilComState, ParameterByteGivesTheDcb) {
+  DCB found{};
+  found.DCBlength = sizeof found;
+  found.BaudRate = 2400;
+  found.fOutxCtsFlow = TRUE;
+  found.fOutxDsrFlow = TRUE;
+  found.fOutX = TRUE;
+  found.fInX = TRUE;
+  found.fNull = TRUE;
+  found.fDtrControl = DTR_CONTROL_HANDSHAKE;
+  found.fRtsControl = RTS_CONTROL_HANDSHAKE;
+  struct Case {
+    std::uint8_t al;
+    std::uint32_t locked;
+    DWORD rate;
+    BYTE size;
+    BYTE parity;
+    BYTE stops;
+  } cases[] = {
+      {0x03, 0, 19200, 8, NOPARITY, ONESTOPBIT},     {0xE3, 0, 9600, 8, NOPARITY, ONESTOPBIT},
+      {0x1A, 0, 19200, 7, EVENPARITY, ONESTOPBIT},   {0x0A, 0, 19200, 7, ODDPARITY, ONESTOPBIT},
+      {0x07, 0, 19200, 8, NOPARITY, TWOSTOPBITS},    {0x43, 115200, 115200, 8, NOPARITY, ONESTOPBIT},
+  };
+  for (const Case& c : cases) {
+    DCB d = DcbFor(found, c.al, c.locked);
+    EXPECT_EQ(d.BaudRate, c.rate) << int(c.al);
+    EXPECT_EQ(d.ByteSize, c.size) << int(c.al);
+    EXPECT_EQ(d.Parity, c.parity) << int(c.al);
+    EXPECT_EQ(d.StopBits, c.stops) << int(c.al);
+    EXPECT_EQ(d.fParity != 0, c.parity != NOPARITY) << int(c.al);
+    EXPECT_TRUE(d.fBinary) << int(c.al);
+    EXPECT_FALSE(d.fOutxCtsFlow || d.fOutxDsrFlow || d.fOutX || d.fInX || d.fNull) << int(c.al);
+    EXPECT_EQ(d.fDtrControl, static_cast<DWORD>(DTR_CONTROL_ENABLE)) << int(c.al);
+    EXPECT_EQ(d.fRtsControl, static_cast<DWORD>(RTS_CONTROL_ENABLE)) << int(c.al);
+  }
+  // Lines that were simply held keep what they were.
+  found.fDtrControl = DTR_CONTROL_DISABLE;
+  found.fRtsControl = RTS_CONTROL_DISABLE;
+  DCB kept = DcbFor(found, 0x03, 0);
+  EXPECT_EQ(kept.fDtrControl, static_cast<DWORD>(DTR_CONTROL_DISABLE));
+  EXPECT_EQ(kept.fRtsControl, static_cast<DWORD>(RTS_CONTROL_DISABLE));
+}
+
+#else
+
+using dialnix::testing::PtyPair;
+
+// The exclusive-use flag of a terminal, as the program holding `fd` sees it.
+int ExclusiveFlag(int fd) {
+  int exclusive = 0;
+  ::ioctl(fd, TIOCGEXCL, &exclusive);
+  return exclusive;
+}
 
 // Port 0 on a pseudo-terminal that FOSSIL_COM1 names.
 class PtyLineTest : public HostDriverTest {
@@ -94,36 +311,6 @@ TEST_F(PtyLineTest, InitialiseGivesTheSignatureAndKeepsOtherRegisters) {
   EXPECT_EQ(r.SI, 0x2222);
   EXPECT_EQ(r.ES, 0x3333);
   EXPECT_EQ(errors, "");
-}
-
-TEST_F(HostDriverTest, LineThatCannotBeOpenedGivesNoSignatureAndOneLineWhy) {
-  testsupport::TempDir dir;
-  testsupport::WriteFile(dir / "plain.txt", "not a line");
-  struct Case {
-    std::string value;
-    std::string says;
-  } cases[] = {
-      {(dir / "nothing").string(), "No such file or directory"},
-      {(dir / "plain.txt").string(), "not a serial line or terminal"},
-      {"tcp:localhost", "not of the form tcp:HOST:PORT"},
-      {(dir / "nothing").string() + "@12345", "the rate 12345 is not one the host can set"},
-  };
-  for (const Case& c : cases) {
-    errors.clear();
-    testsupport::ScopedEnv env("FOSSIL_COM3", c.value);
-    Registers r;
-    Call(r, kInitialise, 2);
-    EXPECT_NE(r.AX, kSignature) << c.value;
-    EXPECT_EQ(errors, "FOSSIL port 2: line " + c.value + " (from FOSSIL_COM3): " + c.says + "\n");
-  }
-}
-
-TEST_F(HostDriverTest, PortWithoutVariableIsTheHostsSerialLine) {
-  testsupport::ScopedEnv env("FOSSIL_COM201", nullptr);
-  Registers r;
-  Call(r, kInitialise, 200);
-  EXPECT_NE(r.AX, kSignature);
-  EXPECT_EQ(errors, "FOSSIL port 200: line /dev/ttyS200 (FOSSIL_COM201 not set): No such file or directory\n");
 }
 
 TEST_F(PtyLineTest, LineHeldByAnotherProgramIsNotTaken) {
@@ -293,120 +480,7 @@ TEST_F(PtyLineTest, VanishedLineHandsOutWhatArrivedThenEndsWithoutWaiting) {
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
 }
 
-TEST_F(HostDriverTest, PortNotInitialisedAnswersWithTimeout) {
-  Registers r;
-  for (std::uint8_t f : {kSetParameters, kTransmit, kReceive, kStatus}) {
-    Call(r, f, 7, 'x');
-    EXPECT_EQ(r.AX, kTimeout << 8) << int(f);
-  }
-  r.AX = 0x0512;
-  Call(r, kDeinitialise, 7, 0x12);
-  EXPECT_EQ(r.AX, 0x0512);
-}
-
-// A listening socket on the loopback, and the port it took.
-struct Listener {
-  int fd = -1;
-  std::uint16_t port = 0;
-  Listener() {
-    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd, 1);
-    socklen_t size = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
-    port = ntohs(a.sin_port);
-  }
-  ~Listener() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-TEST_F(HostDriverTest, TcpLineCarriesBytesBothWaysAndNoticesTheHangUp) {
-  Listener listener;
-  testsupport::ScopedEnv env("FOSSIL_COM2", "tcp:127.0.0.1:" + std::to_string(listener.port));
-  Registers r;
-  Call(r, kInitialise, 1);
-  ASSERT_EQ(r.AX, kSignature) << errors;
-  Call(r, kSetParameters, 1, 0x03);
-  int peer = ::accept(listener.fd, nullptr, nullptr);
-  ASSERT_GE(peer, 0);
-  Call(r, kTransmit, 1, 'A');
-  Call(r, kTransmit, 1, 'T');
-  char buf[8] = {};
-  std::size_t got = 0;
-  while (got < 2) {
-    ssize_t n = ::recv(peer, buf + got, sizeof buf - got, 0);
-    ASSERT_GT(n, 0);
-    got += static_cast<std::size_t>(n);
-  }
-  EXPECT_EQ(std::string(buf, got), "AT");
-  ::send(peer, "OK", 2, 0);
-  ::close(peer);
-  ASSERT_TRUE(WaitForData(r, 1));
-  EXPECT_EQ(ReceiveAll(r, 1), "OK");  // what came before the hang-up is kept
-  EXPECT_NE(AH(r) & kTimeout, 0);
-}
-
-TEST_F(HostDriverTest, TcpLineNobodyListensOnIsRefused) {
-  std::uint16_t port;
-  {
-    Listener gone;
-    port = gone.port;
-  }
-  std::string value = "tcp:127.0.0.1:" + std::to_string(port);
-  testsupport::ScopedEnv env("FOSSIL_COM1", value);
-  Registers r;
-  Call(r, kInitialise, 0);
-  EXPECT_NE(r.AX, kSignature);
-  EXPECT_EQ(errors, "FOSSIL port 0: line " + value + " (from FOSSIL_COM1): Connection refused\n");
-}
-
-}  // namespace
-}  // namespace platform::fossil
-
-namespace platform::fossil {
-namespace {
-
-TEST(FossilLineName, ValueGivesDeviceAndRateOrHostAndPort) {
-  struct Case {
-    const char* value;
-    bool tcp;
-    const char* device;
-    std::uint32_t locked;
-    const char* host;
-    const char* port;
-    const char* error;
-  } cases[] = {
-      {"/dev/ttyUSB0", false, "/dev/ttyUSB0", 0, "", "", ""},
-      {"/dev/ttyUSB0@115200", false, "/dev/ttyUSB0", 115200, "", "", ""},
-      {"/dev/ttyS1@2400", false, "/dev/ttyS1", 2400, "", "", ""},
-      {"/dev/a@b@9600", false, "/dev/a@b", 9600, "", "", ""},
-      {"/dev/ttyUSB0@fast", false, "/dev/ttyUSB0@fast", 0, "", "", ""},
-      {"/dev/ttyUSB0@", false, "/dev/ttyUSB0@", 0, "", "", ""},
-      {"/dev/ttyUSB0@12345", false, "/dev/ttyUSB0", 0, "", "", "the rate 12345 is not one the host can set"},
-      {"/dev/x@9999999999", false, "/dev/x", 0, "", "", "the rate 9999999999 is not one the host can set"},
-      {"tcp:localhost:2323", true, "", 0, "localhost", "2323", ""},
-      {"tcp:[::1]:23", true, "", 0, "::1", "23", ""},
-      {"tcp:::1:23", true, "", 0, "::1", "23", ""},
-      {"tcp:modems.example.net:telnet", true, "", 0, "modems.example.net", "telnet", ""},
-      {"tcp:localhost", true, "", 0, "", "", "not of the form tcp:HOST:PORT"},
-      {"tcp::23", true, "", 0, "", "", "not of the form tcp:HOST:PORT"},
-      {"tcp:host:", true, "", 0, "", "", "not of the form tcp:HOST:PORT"},
-      {"TCP:host:23", false, "TCP:host:23", 0, "", "", ""},
-  };
-  for (const Case& c : cases) {
-    LineAddress a = ParseLineName(c.value);
-    EXPECT_EQ(a.tcp, c.tcp) << c.value;
-    EXPECT_EQ(a.device, c.device) << c.value;
-    EXPECT_EQ(a.lockedRate, c.locked) << c.value;
-    EXPECT_EQ(a.host, c.host) << c.value;
-    EXPECT_EQ(a.port, c.port) << c.value;
-    EXPECT_EQ(a.error, c.error) << c.value;
-  }
-}
+#endif
 
 }  // namespace
 }  // namespace platform::fossil
