@@ -36,6 +36,7 @@
 #include "common/platform/dos_path.h"
 #include "common/platform/dos_time.h"
 #include "common/platform/program.h"
+#include "common/platform/stop_signals.h"
 #include "scrivane/scrivane.h"
 #include "quillbox/converters.h"
 #include "quillbox/status_line.h"
@@ -135,10 +136,21 @@ inline Outcome InChild(const std::filesystem::path& dir, const std::filesystem::
 
 // A program run as its executable runs it (handlers, exit and all).
 inline int RunWhole(std::vector<std::string> args, const platform::ProgramBody& body) {
+#ifdef _WIN32
+  // RunMain there takes the command line from the system, which is the
+  // test's own: the run's arguments go to RunProgram, with RunMain's
+  // set-up and end around it.
+  platform::KeepStandardFilesOpen();
+  platform::InstallStopHandlers();
+  const int code = platform::RunProgram(args, body, true);
+  platform::RemoveUncommittedFiles();
+  return code;
+#else
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   return platform::RunMain(static_cast<int>(args.size()), argv.data(), body);
+#endif
 }
 
 // The conversions' progress lines are not printed; their failures are.

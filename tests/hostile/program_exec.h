@@ -59,7 +59,6 @@ inline const char* OutputMissing(Output output) {
 #ifdef _WIN32
   switch (output) {
     case Output::kFullDevice: return "needs a full device (/dev/full), which Windows does not have";
-    case Output::kClosed: return "needs a closed descriptor 1 in place of standard output, which Windows does not have";
     case Output::kGonePipeKills: return "needs SIGPIPE, which Windows does not have";
     default: return nullptr;
   }
@@ -131,6 +130,8 @@ inline Started Start(const System& system, std::string_view name, const std::vec
   HANDLE out = INVALID_HANDLE_VALUE, reader = nullptr;
   if (output == Output::kFile) {
     out = OpenForChild(outFile, GENERIC_WRITE, CREATE_ALWAYS);
+  } else if (output == Output::kClosed) {
+    out = nullptr;  // no standard output handle at all
   } else {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     if (CreatePipe(&reader, &out, &inherit, 0)) {
@@ -153,6 +154,7 @@ inline Started Start(const System& system, std::string_view name, const std::vec
   PROCESS_INFORMATION process{};
   const std::wstring cwd = system.Path("work").wstring();
   if (in != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE &&
+      (out != nullptr || output == Output::kClosed) &&
       CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, cwd.c_str(),
                      &startup, &process)) {
     CloseHandle(process.hThread);
