@@ -131,7 +131,7 @@ inline Started Start(const System& system, std::string_view name, const std::vec
   if (output == Output::kFile) {
     out = OpenForChild(outFile, GENERIC_WRITE, CREATE_ALWAYS);
   } else if (output == Output::kClosed) {
-    out = nullptr;  // no standard output handle at all
+    out = INVALID_HANDLE_VALUE;  // no standard output handle at all
   } else {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     if (CreatePipe(&reader, &out, &inherit, 0)) {
@@ -153,8 +153,8 @@ inline Started Start(const System& system, std::string_view name, const std::vec
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
   const std::wstring cwd = system.Path("work").wstring();
-  if (in != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE &&
-      (out != nullptr || output == Output::kClosed) &&
+  if (in != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
+      ((out != INVALID_HANDLE_VALUE && out != nullptr) || output == Output::kClosed) &&
       CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, cwd.c_str(),
                      &startup, &process)) {
     CloseHandle(process.hThread);
@@ -185,10 +185,19 @@ inline Outcome Wait(const System& system, Started started, Output output = Outpu
   CloseHandle(process);
   o.code = static_cast<int>(code);
   if (output == Output::kFile) o.out = testsupport::ReadFile(outFile);
-  o.err = testsupport::ReadFile(errFile);
+  // Standard error is the C runtime's text stream there, which ends each
+  // line with CR LF; the lines themselves are compared.
+  for (const std::string raw = testsupport::ReadFile(errFile); char c : raw)
+    if (c != '\n' || o.err.empty() || o.err.back() != '\r')
+      o.err += c;
+    else
+      o.err.back() = '\n';
+  // wine tells a process has ended before it has closed the handles it
+  // inherited: a removed file's name may stay until they are closed.
   std::error_code ec;
   std::filesystem::remove(outFile, ec);
   std::filesystem::remove(errFile, ec);
+  for (int i = 0; i < 200 && (std::filesystem::exists(outFile) || std::filesystem::exists(errFile)); ++i) Sleep(10);
   return o;
 }
 

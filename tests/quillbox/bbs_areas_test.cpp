@@ -374,11 +374,13 @@ TEST_F(BbsConversion, ASourceReadErrorIsShownAndLeavesFolderCfgAsItWas) {
 TEST_F(BbsConversion, TheNewFolderFileKeepsTheNameAndRightsOnDisk) {
   Put("IM/FOLDER.CFG", quillboxtest::StartFolderCfg());
   std::filesystem::permissions(dir / "IM/FOLDER.CFG", std::filesystem::perms(0640));
+  // As the host keeps them: 0640 on Linux, a file not read-only on Windows.
+  const std::filesystem::perms rights = std::filesystem::status(dir / "IM/FOLDER.CFG").permissions();
   Put("RA/Messages.RA", RaArea("General", 0, 0));
   Convert(quillbox::ConvertRemoteAccess, setup, status);
   EXPECT_EQ(ImFiles(), std::vector<std::string>{"FOLDER.CFG"});
   EXPECT_EQ(Get("IM/FOLDER.CFG"), Folder("General", 1, 0x50000014).Str());
-  EXPECT_EQ(std::filesystem::status(dir / "IM/FOLDER.CFG").permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(std::filesystem::status(dir / "IM/FOLDER.CFG").permissions(), rights);
 }
 
 // Rights are not checked for root: this one needs an ordinary account.
