@@ -144,7 +144,7 @@ std::string FindMakeWild() {
   const std::string name = "MakeWild.Dat";
   std::string found = platform::FSearch(name, platform::GetEnv("WCHOME"), ';');
   if (found.empty()) found = platform::FSearch(name, "..", ';');
-  if (found.empty()) found = platform::FSearch(name, platform::GetEnv("PATH"), ':');
+  if (found.empty()) found = platform::FSearch(name, platform::GetEnv("PATH"), platform::kHostListSeparator);
   if (found.empty()) common::FatalNotFound("", name);
   return platform::FExpand(found);
 }

@@ -6,6 +6,14 @@
 
 namespace platform {
 
+// The separator of the host's own folder lists (PATH): ":" on POSIX; ";"
+// on Windows, whose folders begin with a drive and its colon.
+#ifdef _WIN32
+inline constexpr char kHostListSeparator = ';';
+#else
+inline constexpr char kHostListSeparator = ':';
+#endif
+
 // Looks for `name` in the current directory, then in each directory of
 // `list` (separated by `separator`), joined with "\" unless the directory
 // ends in "\" or ":". Returns the first candidate that exists and is no

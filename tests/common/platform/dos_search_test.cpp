@@ -25,11 +25,7 @@ TEST(DosSearch, CurrentDirectoryFirstThenTheListInOrder) {
 }
 
 TEST(DosSearch, HostPathListUsesItsOwnSeparator) {
-#ifdef _WIN32
-  const char separator = ';';  // Windows' PATH: its folders begin with a drive and its colon
-#else
-  const char separator = ':';
-#endif
+  const char separator = platform::kHostListSeparator;
   TempDir root;
   testsupport::WriteFile(root / "bin2/MAKEWILD.DAT", "x");
   std::string list = "/nonexistent" + std::string(1, separator) + root.str() + "/bin2";
