@@ -297,7 +297,13 @@ std::string DosFormOfHostPath(std::string_view hostPath) {
       bestDrive = drive;
     }
   }
-  if (bestDrive == 0) return Utf8ToCp437(full);
+  if (bestDrive == 0) {
+    // On Windows a path on a drive whose letter a DOSDRIVE_x maps to some
+    // other folder would be read back through that mapping; Windows' own
+    // literal form of it, \\?\C:\..., is taken whole.
+    if (kHostHasDrives && HasDriveLetter(full) && !IsHostPathText(full)) return "\\\\?\\" + Utf8ToCp437(full);
+    return Utf8ToCp437(full);
+  }
 
   std::string rest = full.substr(bestRoot.size());
   std::string dos = std::string(1, bestDrive) + ":";

@@ -64,7 +64,8 @@ void ForgetListings();
 // The DOS form of a host path: under a mapped drive "C:\WC\MAKEWILD.DAT"
 // (upper-cased), elsewhere the absolute host path, in code page 437. On
 // Windows a drive that no DOSDRIVE_x maps is elsewhere: its paths are
-// Windows paths and are given as such.
+// Windows paths and are given as such; a path elsewhere on a drive whose
+// letter a DOSDRIVE_x maps is given as \\?\C:\..., which no mapping reads.
 std::string DosFormOfHostPath(std::string_view hostPath);
 
 // Whether a folder setting is a host path, used whole rather than cut as a

@@ -92,7 +92,17 @@ TEST(DosPath, DosFormUnderAMappedDriveElseTheHostPath) {
   EXPECT_EQ(platform::DosFormOfHostPath(root.str() + "/wc/MakeWild.Dat"), "C:\\WC\\MAKEWILD.DAT");
   EXPECT_EQ(platform::DosFormOfHostPath(root.str()), "C:\\");
   const std::string elsewhere = Native(root.path.parent_path().string() + "/Other/x");
+#ifdef _WIN32
+  // A path elsewhere on drive C:, whose letter DOSDRIVE_C maps, is given in
+  // Windows' literal form, which no mapping reads; one on a drive no
+  // variable maps is a Windows path as it stands.
+  const bool onC = (elsewhere[0] == 'C' || elsewhere[0] == 'c') && elsewhere[1] == ':';
+  EXPECT_EQ(platform::DosFormOfHostPath(elsewhere), onC ? "\\\\?\\" + elsewhere : elsewhere);
+  EXPECT_EQ(platform::DosFormOfHostPath("C:\\Sidecar\\quillbox.exe"), "\\\\?\\C:\\Sidecar\\quillbox.exe");
+  EXPECT_EQ(platform::DosFormOfHostPath("Q:\\Files\\x"), "Q:\\Files\\x");
+#else
   EXPECT_EQ(platform::DosFormOfHostPath(elsewhere), elsewhere);
+#endif
 }
 
 TEST(DosPath, CreatingACaseVariantReplacesTheFile) {

@@ -202,6 +202,18 @@ TEST_F(MenuTest, F1InAPullDownShowsThePageOfTheLitItem) {
   }
 }
 
+// A program outside the folders the DOS drives map finds its help file
+// beside it, even where its own drive letter is one of them (on Windows,
+// C:\SIDECAR\QUILLBOX.EXE while DOSDRIVE_C names C:\DOSBOX\C).
+TEST_F(MenuTest, F1FindsTheHelpFileBesideAProgramOutsideTheMappedFolders) {
+  testsupport::TempDir elsewhere;
+  testsupport::WriteFile(elsewhere.path / "QUILLBOX.HLP", HelpFile(10));
+  programPath = (elsewhere.path / "quillbox").string();
+  Keys({kF1, 'x', kEsc});
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(Text(ShownAt(1), 20, 9, 13), "page 0 line 1");
+}
+
 TEST_F(MenuTest, HelpFileMissingOrShortGivesTheBuiltInPages) {
   Keys({kF1, 'x', 'm', kDown, kF1, 'x', kEsc, kEsc});
   ASSERT_EQ(Run(), 0);
