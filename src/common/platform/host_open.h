@@ -79,9 +79,6 @@ std::string ParentFolder(const std::string& host);
 // system's words for it are kept as the host's reason (dos_error.h).
 int DosErrorFromWin32(unsigned long err, bool writing = false);
 
-// A host path (UTF-8) as the UTF-16 text the wide Win32 calls take.
-std::wstring WideHostPath(std::string_view host);
-
 // OpenRegularHost for reading and writing, making the file when it is
 // missing (Rewrite's open).
 int OpenOrCreateRegularHost(const std::string& host, HostFile& out);

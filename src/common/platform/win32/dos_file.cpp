@@ -22,6 +22,7 @@
 #include "common/platform/halt.h"
 #include "common/platform/host_open.h"
 #include "common/platform/stop_signals.h"
+#include "common/platform/win32/wide_text.h"
 
 namespace platform {
 namespace {
@@ -69,7 +70,7 @@ bool CloseHostHandle(DosFile& f) {
 
 void RemoveNewFile(DosFile& f) {
   if (f.newHostPath.empty()) return;
-  DeleteFileW(WideHostPath(f.newHostPath).c_str());
+  DeleteFileW(win32::Utf16Of(f.newHostPath).c_str());
   ForgetNewFile(f.newHostPath);
   f.newHostPath.clear();
 }
@@ -247,7 +248,7 @@ int EraseStale(std::string_view name) {
   for (int round = 0; round < 64; ++round) {
     auto host = HostPath(name);
     if (!host) return kFileNotFound;
-    const std::wstring wide = WideHostPath(*host);
+    const std::wstring wide = win32::Utf16Of(*host);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
       const DWORD err = GetLastError();
@@ -422,7 +423,7 @@ int Erase(std::string_view name) {
   auto host = HostPath(name);
   if (!host) return kFileNotFound;
   // A folder is refused as access denied, as DeleteFileW refuses it.
-  if (!DeleteFileW(WideHostPath(*host).c_str())) return OpenErrorOf(static_cast<int>(GetLastError()), *host);
+  if (!DeleteFileW(win32::Utf16Of(*host).c_str())) return OpenErrorOf(static_cast<int>(GetLastError()), *host);
   ForgetListings();
   return kOk;
 }

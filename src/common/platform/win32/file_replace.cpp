@@ -22,6 +22,7 @@
 #include "common/platform/host_open.h"
 #include "common/platform/new_file_name.h"
 #include "common/platform/stop_signals.h"
+#include "common/platform/win32/wide_text.h"
 
 namespace platform {
 namespace {
@@ -31,15 +32,6 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // and how often it looks.
 constexpr std::chrono::milliseconds kHeldWait{2000};
 constexpr DWORD kHeldRetryMs = 50;
-
-std::string Utf8Of(const wchar_t* wide) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return {};
-  std::string text(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), n, nullptr, nullptr);
-  text.pop_back();  // the closing NUL
-  return text;
-}
 
 // `name` in the folder `dir`, with the separator the folder uses.
 std::string InFolder(const std::string& dir, const std::string& name) {
@@ -57,7 +49,7 @@ enum class Target { kMissing, kFile, kRefused };
 // left empty when the place holds no link. `err` for a look that failed.
 Target LookAtTarget(const std::string& host, std::string* linked, int& err) {
   err = kOk;
-  const std::wstring wide = WideHostPath(host);
+  const std::wstring wide = win32::Utf16Of(host);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD why = GetLastError();
@@ -81,7 +73,7 @@ Target LookAtTarget(const std::string& host, std::string* linked, int& err) {
     const DWORD n = GetFinalPathNameByHandleW(h, path, MAX_PATH * 4, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     file = linked != nullptr && n > 0 && n < MAX_PATH * 4;
     if (file) {
-      std::string final = Utf8Of(path);
+      std::string final = win32::Utf8Of(std::wstring_view(path, n));
       // "\\?\C:\..." and "\\?\UNC\server\..." as the ordinary calls spell them.
       if (final.rfind("\\\\?\\UNC\\", 0) == 0)
         final = "\\\\" + final.substr(8);
@@ -107,10 +99,10 @@ int ResolveTarget(const std::string& host, std::string& final) {
   // The move gives the target the name it is given: the one on disk, so
   // the file keeps its spelling.
   WIN32_FIND_DATAW found{};
-  HANDLE h = FindFirstFileW(WideHostPath(final).c_str(), &found);
+  HANDLE h = FindFirstFileW(win32::Utf16Of(final).c_str(), &found);
   if (h == INVALID_HANDLE_VALUE) return kOk;
   FindClose(h);
-  final = InFolder(ParentFolder(final), Utf8Of(found.cFileName));
+  final = InFolder(ParentFolder(final), win32::Utf8Of(found.cFileName));
   return kOk;
 }
 
@@ -131,18 +123,18 @@ bool ProcessGone(std::int64_t pid) {
 // nothing any more, whatever its target was.
 void RemoveLeftovers(const std::string& dir, const std::string& base) {
   WIN32_FIND_DATAW found{};
-  HANDLE h = FindFirstFileExW(WideHostPath(InFolder(dir, "*")).c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+  HANDLE h = FindFirstFileExW(win32::Utf16Of(InFolder(dir, "*")).c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
                               nullptr, 0);
   if (h == INVALID_HANDLE_VALUE) return;
   const std::int64_t self = GetCurrentProcessId();
   bool removed = false;
   do {
-    const std::string name = Utf8Of(found.cFileName);
+    const std::string name = win32::Utf8Of(found.cFileName);
     const std::int64_t pid = PidOfNewFile(name, base);
     if (pid <= 0 || pid > 0xFFFFFFFF || pid == self || !ProcessGone(pid)) continue;
     if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0)
       continue;
-    if (DeleteFileW(WideHostPath(InFolder(dir, name)).c_str())) removed = true;
+    if (DeleteFileW(win32::Utf16Of(InFolder(dir, name)).c_str())) removed = true;
   } while (FindNextFileW(h, &found));
   FindClose(h);
   if (removed) ForgetListings();
@@ -157,8 +149,8 @@ std::string BaseName(const std::string& host) {
 // target (a sharing violation, or access denied with the target still a
 // file we may replace), the move is tried again every 50 ms for about 2 s.
 int MoveOver(const std::string& from, const std::string& to) {
-  const std::wstring wideFrom = WideHostPath(from);
-  const std::wstring wideTo = WideHostPath(to);
+  const std::wstring wideFrom = win32::Utf16Of(from);
+  const std::wstring wideTo = win32::Utf16Of(to);
   const auto deadline = std::chrono::steady_clock::now() + kHeldWait;
   for (;;) {
     if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return kOk;
@@ -175,7 +167,7 @@ int MoveOver(const std::string& from, const std::string& to) {
 // see of the target (hidden, system), as the POSIX build keeps the
 // target's permissions; the security it has comes from its folder.
 void KeepAttributes(HANDLE h, const std::string& target) {
-  const DWORD attributes = GetFileAttributesW(WideHostPath(target).c_str());
+  const DWORD attributes = GetFileAttributesW(win32::Utf16Of(target).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
   const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
   if (kept == 0) return;
@@ -210,7 +202,7 @@ int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize)
   for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
     random = random * 6364136223846793005u + 1442695040888963407u;
     temp = InFolder(dir, NewFileName(GetCurrentProcessId(), random >> 20));
-    h = CreateFileW(WideHostPath(temp).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+    h = CreateFileW(win32::Utf16Of(temp).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
                     FILE_ATTRIBUTE_NORMAL, nullptr);
     err = h == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
     if (err != ERROR_SUCCESS && err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) break;
@@ -245,7 +237,7 @@ int CommitFile(DosFile& f) {
   if (err == kOk) err = MoveOver(f.newHostPath, f.targetHostPath);
   ForgetNewFile(f.newHostPath);
   ForgetListings();
-  if (err != kOk) DeleteFileW(WideHostPath(f.newHostPath).c_str());
+  if (err != kOk) DeleteFileW(win32::Utf16Of(f.newHostPath).c_str());
   f.newHostPath.clear();
   f.targetHostPath.clear();
   return err;

@@ -14,6 +14,7 @@
 #include "common/platform/dos_error.h"
 #include "common/platform/dos_path.h"
 #include "common/platform/host_open.h"
+#include "common/platform/win32/wide_text.h"
 
 namespace platform {
 namespace {
@@ -128,15 +129,6 @@ int DosErrorFromWin32(unsigned long err, bool writing) {
   return KeepHostReason(code, Win32Reason(err));
 }
 
-std::wstring WideHostPath(std::string_view host) {
-  if (host.empty()) return {};
-  const int size = static_cast<int>(host.size());
-  const int n = MultiByteToWideChar(CP_UTF8, 0, host.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, host.data(), size, wide.data(), n);
-  return wide;
-}
-
 std::string ParentFolder(const std::string& host) {
   const std::size_t slash = host.find_last_of("/\\");
   if (slash == std::string::npos) return host.size() >= 2 && host[1] == ':' ? host.substr(0, 2) : ".";
@@ -163,7 +155,7 @@ namespace {
 // Opens `host` with `disposition`, only as a file on a disk; the Win32
 // error code, or kNotRegular (the handle closed again).
 int OpenHost(const std::string& host, int access, DWORD disposition, HostFile& out) {
-  const std::wstring wide = WideHostPath(host);
+  const std::wstring wide = win32::Utf16Of(host);
   HANDLE h = CreateFileW(wide.c_str(), DesiredAccess(access), kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
                          nullptr);
   if (h == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
@@ -248,7 +240,7 @@ namespace {
 
 // Whether an entry is there: a link by its target, so a dangling one is not.
 bool Exists(const std::string& host) {
-  const std::wstring wide = WideHostPath(host);
+  const std::wstring wide = win32::Utf16Of(host);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return true;
