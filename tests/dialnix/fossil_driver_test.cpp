@@ -29,9 +29,11 @@ using Clock = std::chrono::steady_clock;
 
 #ifdef _WIN32
 const std::string kNotALine = "not a serial line";
+const std::string kFolder = kNotALine;
 const std::string kPort200 = "COM201";
 #else
 const std::string kNotALine = "not a serial line or terminal";
+const std::string kFolder = "Is a directory";
 const std::string kPort200 = "/dev/ttyS200";
 #endif
 
@@ -85,6 +87,7 @@ TEST_F(HostDriverTest, LineThatCannotBeOpenedGivesNoSignatureAndOneLineWhy) {
   } cases[] = {
       {(dir / "nothing").string(), "No such file or directory"},
       {(dir / "plain.txt").string(), kNotALine},
+      {dir.path.string(), kFolder},
       {"tcp:localhost", "not of the form tcp:HOST:PORT"},
       {(dir / "nothing").string() + "@12345", "the rate 12345 is not one the host can set"},
   };

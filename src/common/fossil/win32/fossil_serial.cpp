@@ -57,10 +57,15 @@ COMMTIMEOUTS ImmediateReads() {
 bool OpenTerminal(const LineAddress& address, Line& line, std::string& why) {
   // No sharing: the port is this program's until it is released. The
   // waits are the driver's own, on overlapped calls.
-  HANDLE port = ::CreateFileW(DevicePathOf(address.device).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+  std::wstring path = DevicePathOf(address.device);
+  HANDLE port = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OVERLAPPED, nullptr);
   if (port == INVALID_HANDLE_VALUE) {
-    why = LineErrorText(::GetLastError());
+    DWORD error = ::GetLastError();
+    // A device that refuses the opening is held by another program; a
+    // folder, or a file nobody may write, is no line at all.
+    bool onDisk = ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    why = error == ERROR_ACCESS_DENIED && onDisk ? "not a serial line" : LineErrorText(error);
     return false;
   }
   DCB found{};
