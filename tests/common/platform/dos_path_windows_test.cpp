@@ -49,8 +49,13 @@ TEST(DosPathWindows, ADriveNoVariableMapsIsWindowsOwn) {
   EXPECT_TRUE(platform::IsHostPathText(dos));
   EXPECT_EQ(platform::DosFormOfHostPath(dos), dos);
   EXPECT_EQ(platform::FExpand(dos), dos);
-  ScopedEnv mapped(DriveVariableOf(root), root.str());
+  // Mapped, its paths are DOS texts again, and a host path below the
+  // folder has its DOS form, however the variable's case spells the folder.
+  std::string lower = root.str();
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  ScopedEnv mapped(DriveVariableOf(root), lower);
   EXPECT_FALSE(platform::IsHostPathText(dos));
+  EXPECT_EQ(platform::DosFormOfHostPath(dos), std::string(1, root.str()[0]) + ":\\RA\\LASTCALL.BBS");
 }
 
 TEST(DosPathWindows, NetworkPathsAreHostPathsUsedWhole) {
