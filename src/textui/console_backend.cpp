@@ -28,6 +28,8 @@ struct ConsoleState {
   Screen drawn;             // what the console has been given
   bool drawnValid = false;  // false: every cell is drawn next time
   bool tooSmall = false;
+  int smallColumns = 0;     // the size the too-small line was drawn for
+  int smallRows = 0;
   bool inputClosed = false;
   std::deque<int> pending;  // keys read with others, or repeated
 };
@@ -35,6 +37,8 @@ struct ConsoleState {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr int kSizePollMs = 250;
 
 // The line console as it was before the full screen began, kept for the
 // end and for a stop, which may come on another thread while the program
@@ -133,6 +137,10 @@ void ClearWindow(HANDLE h, const Window& w) {
 }
 
 void DrawTooSmall(ConsoleState& s, const Window& w) {
+  s.drawnValid = false;
+  if (s.smallColumns == w.columns && s.smallRows == w.rows) return;  // shown already
+  s.smallColumns = w.columns;
+  s.smallRows = w.rows;
   ClearWindow(s.screen, w);
   std::string msg = TooSmallMessage(w.columns, w.rows);
   if (static_cast<int>(msg.size()) > w.columns) msg.resize(static_cast<std::size_t>(std::max(w.columns, 0)));
@@ -142,7 +150,6 @@ void DrawTooSmall(ConsoleState& s, const Window& w) {
   WriteConsoleOutputCharacterW(s.screen, text.c_str(), static_cast<DWORD>(text.size()),
                                COORD{static_cast<SHORT>(w.left + col), static_cast<SHORT>(w.top + w.rows / 2)},
                                &done);
-  s.drawnValid = false;
 }
 
 bool RowDiffers(const Screen& a, const Screen& b, int row) {
@@ -158,6 +165,7 @@ void Draw(ConsoleState& s) {
     DrawTooSmall(s, w);
     return;
   }
+  s.smallColumns = s.smallRows = 0;
   if (!s.drawnValid) ClearWindow(s.screen, w);
   // The rows from the first that changed to the last, in one write.
   int first = 0, last = 0;
@@ -201,7 +209,11 @@ bool TakeEvents(ConsoleState& s) {
       const KEY_EVENT_RECORD& k = r.Event.KeyEvent;
       const std::optional<int> key =
           KeyOfConsoleEvent({k.bKeyDown != 0, k.wVirtualKeyCode, static_cast<char16_t>(k.uChar.UnicodeChar)});
-      if (!key || s.tooSmall) continue;
+      if (!key) continue;
+      // Not every console reports a window made larger (only its buffer's
+      // size): a key looks again before it is dropped.
+      if (s.tooSmall) Draw(s);
+      if (s.tooSmall) continue;
       for (WORD n = 0; n < std::max<WORD>(k.wRepeatCount, 1); ++n) s.pending.push_back(*key);
     } else if (r.EventType == WINDOW_BUFFER_SIZE_EVENT) {
       s.drawnValid = false;
@@ -256,6 +268,7 @@ bool ConsoleBackend::Start(std::string& failure) {
   // NO_COLOR: a monochrome screen.
   s.noColour = std::getenv("NO_COLOR") != nullptr;
   s.drawnValid = false;
+  s.smallColumns = s.smallRows = 0;
   s.inputClosed = false;
   s.started = true;
   if (onStart) onStart();
@@ -288,8 +301,16 @@ std::optional<int> ConsoleBackend::ReadKey(int timeoutMs) {
       Sleep(static_cast<DWORD>(wait));
       return std::nullopt;
     }
-    const DWORD woke = WaitForSingleObject(s.in, wait < 0 ? INFINITE : static_cast<DWORD>(wait));
-    if (woke == WAIT_TIMEOUT) return std::nullopt;
+    // While the window is too small its size is looked at four times a
+    // second, for the consoles that do not report it.
+    const bool polling = s.tooSmall && (wait < 0 || wait > kSizePollMs);
+    const int step = polling ? kSizePollMs : wait;
+    const DWORD woke = WaitForSingleObject(s.in, step < 0 ? INFINITE : static_cast<DWORD>(step));
+    if (woke == WAIT_TIMEOUT) {
+      if (!polling) return std::nullopt;
+      Draw(s);
+      continue;
+    }
     if (woke != WAIT_OBJECT_0 || !TakeEvents(s)) {
       s.inputClosed = true;
       continue;
