@@ -36,8 +36,10 @@ struct HostFile {
 };
 
 // Opens the file a DOS name names. `access` is O_RDONLY, O_WRONLY or
-// O_RDWR (<fcntl.h>, on Windows too). The open never waits; a FIFO, device, socket or folder, a link
-// to one included, is refused as access denied (5) without being opened.
+// O_RDWR (<fcntl.h>, on Windows too). The open never waits; a FIFO,
+// device, socket or folder, a link to one included, is refused as access
+// denied (5) without being opened (on Windows: a pipe, console, device or
+// folder, refused once the open shows what it is).
 // The name is tried as spelt first and searched for only when missing.
 // Returns 0 or the DOS error.
 int OpenByName(std::string_view dosName, int access, HostFile& out);

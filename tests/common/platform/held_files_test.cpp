@@ -90,12 +90,12 @@ TEST(HeldFiles, PipesDevicesAndFoldersAreNoFiles) {
   std::string pipePath;
   for (wchar_t c : pipeName) pipePath += static_cast<char>(c);
   // The null device by its device path, and as the name in a folder that
-  // Windows takes for it too; a pipe; a folder.
-  for (const std::string& host : {std::string("\\\\.\\NUL"), dir.str() + "\\NUL", pipePath, dir.str()}) {
+  // Windows takes for it too; a pipe, free and then taken; a folder.
+  for (const std::string& host : {std::string("\\\\.\\NUL"), dir.str() + "\\NUL", pipePath, pipePath, dir.str()}) {
     platform::HostFile opened;
     const int err = platform::OpenRegularHost(host, O_RDONLY, opened);
     EXPECT_NE(err, 0) << host;
-    EXPECT_EQ(platform::OpenErrorOf(err, host), 5) << host;
+    EXPECT_EQ(platform::OpenErrorOf(err, host), 5) << host << " " << err;
     EXPECT_EQ(opened.fd, -1) << host;
   }
   CloseHandle(pipe);

@@ -144,7 +144,8 @@ int OpenErrorOf(int err, const std::string& host, bool creating) {
     case ERROR_FILE_NOT_FOUND: return kFileNotFound;
     case ERROR_PATH_NOT_FOUND: return kPathNotFound;
     // A pipe, console or device, a folder, a socket: nothing that could
-    // be opened as a file.
+    // be opened as a file; a pipe whose one end is taken says so first.
+    case ERROR_PIPE_BUSY:
     case kNotRegular: return kAccessDenied;
     default: return DosErrorFromWin32(static_cast<DWORD>(err), creating);
   }
