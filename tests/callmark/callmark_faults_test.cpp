@@ -57,6 +57,7 @@ TEST(CallmarkFaults, AFileNobodyMayWriteEndsWithOneAndStaysAsItWas) {
 // ends, unless the call already stands in the last-call file: a history
 // append that failed is not made up for, since the call counts as recorded.
 TEST(CallmarkFaults, ADiskThatFillsUpEndsWithError101AndKeepsEveryRecord) {
+  if (!FileSizeLimit::kWorks) GTEST_SKIP() << FileSizeLimit::kMissing;
   struct Case {
     const char* what;
     const char* file;
@@ -95,6 +96,7 @@ TEST(CallmarkFaults, ADiskThatFillsUpEndsWithError101AndKeepsEveryRecord) {
 // A disk that fills up does not touch a last-call record written in place:
 // the file does not grow.
 TEST(CallmarkFaults, ALastCallRecordWrittenInPlaceNeedsNoRoom) {
+  if (!FileSizeLimit::kWorks) GTEST_SKIP() << FileSizeLimit::kMissing;
   CallmarkSystem s;
   WriteRaCall(s);
   int code = 0;

@@ -1,8 +1,12 @@
 // A small InterMail system on drive C: for Callmark runs.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
+#endif
 
 #include <ctime>
 #include <string>
@@ -24,6 +28,26 @@ namespace testsupport {
 inline constexpr std::time_t kCallerTime = 740154622;  // 15 June 1993 14:30:22
 inline constexpr std::time_t kOldTime = 700000000;     // 8 March 1992
 
+#ifdef _WIN32
+// A FILETIME counts 100 ns from 1601, 11644473600 s before 1970.
+inline void SetModified(const std::filesystem::path& p, std::time_t t) {
+  const ULONGLONG ticks = (static_cast<ULONGLONG>(t) + 11644473600ULL) * 10000000ULL;
+  const FILETIME stamp{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  HANDLE h = CreateFileW(p.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  SetFileTime(h, nullptr, &stamp, &stamp);
+  CloseHandle(h);
+}
+
+inline std::time_t Modified(const std::filesystem::path& p) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(p.c_str(), GetFileExInfoStandard, &data)) return 0;
+  const ULONGLONG ticks = (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                          data.ftLastWriteTime.dwLowDateTime;
+  return static_cast<std::time_t>(ticks / 10000000ULL) - 11644473600LL;
+}
+#else
 inline void SetModified(const std::filesystem::path& p, std::time_t t) {
   struct timespec times[2] = {{t, 0}, {t, 0}};
   utimensat(AT_FDCWD, p.c_str(), times, 0);
@@ -34,6 +58,7 @@ inline std::time_t Modified(const std::filesystem::path& p) {
   stat(p.c_str(), &st);
   return st.st_mtime;
 }
+#endif
 
 struct CallmarkSystem {
   TempDir root;

@@ -265,7 +265,9 @@ TEST(Callmark, MissingFilesAreReportedAndEndWithOne) {
 
 TEST(Callmark, ReadOnlyFdSysIsRead) {
   CallmarkSystem s;
-  chmod((s.root / "IM/FD.Sys").c_str(), 0444);
+  std::filesystem::permissions(s.root / "IM/FD.Sys", std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::group_read |
+                                                        std::filesystem::perms::others_read);
   WriteRa(s, {RaRecord(1, "Ann", "Oslo", 10, 1)});
   EXPECT_EQ(s.Run({"#1", "RA"}), 0);
   EXPECT_EQ(ReadFile(s.Sys("LastCall.IM")).substr(1, 3), "Ann");

@@ -6,6 +6,13 @@
 // files the test compares with the host's.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+// DOSBox is started headless by the test and beside it the Linux build.
+TEST(CallmarkDosbox, BesideOneRunningDosbox) {
+  GTEST_SKIP() << "needs DOSBox started headless beside the Linux build, which the tests under wine do not have";
+}
+#else
+
 #include <sys/stat.h>
 
 #include <cctype>
@@ -295,3 +302,5 @@ TEST(CallmarkDosbox, BesideOneRunningDosbox) {
 }
 
 }  // namespace
+
+#endif

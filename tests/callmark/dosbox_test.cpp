@@ -4,6 +4,13 @@
 // to show that what Callmark wrote is there under its DOS names.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+// DOSBox is started headless by the test and beside it the Linux build.
+TEST(CallmarkDosbox, EachCallDosboxWritesIsRecordedOnce) {
+  GTEST_SKIP() << "needs DOSBox started headless beside the Linux build, which the tests under wine do not have";
+}
+#else
+
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -102,3 +109,5 @@ TEST(CallmarkDosbox, EachCallDosboxWritesIsRecordedOnce) {
 }
 
 }  // namespace
+
+#endif

@@ -298,7 +298,12 @@ TEST(Readers, MakeWildFoundThroughPathElseNotFound) {
   WriteFile(s.root / "WC/NodeInfo.Dat", NodeInfo(2));
   SetModified(s.root / "WC/NodeInfo.Dat", kCallerTime);
   {
+#ifdef _WIN32
+    // Windows' own list: ";" between the folders, a drive's folder as DOS names it.
+    ScopedEnv path("PATH", "Q:\\nonexistent;C:\\bin");
+#else
     ScopedEnv path("PATH", "/nonexistent:" + s.root.str() + "/bin");
+#endif
     EXPECT_EQ(s.Run({"#1", "WC"}), 0) << s.out;
     EXPECT_EQ(ReadFile(s.Sys("LastCall.IM")).substr(1, 6), "Node 1");
   }

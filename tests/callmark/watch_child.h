@@ -2,11 +2,16 @@
 // read through a pipe, its standard error kept in a file.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -16,12 +21,114 @@
 #include <vector>
 
 #include "callmark/callmark_fixture.h"
+#ifdef _WIN32
+#include "common/platform/win32/stop_events.h"
+#endif
 
 namespace testsupport {
 
 using Clock = std::chrono::steady_clock;
 
 inline void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+#ifdef _WIN32
+
+// On Windows, with no fork, the watch runs on a thread of the test's own
+// process, its standard output a pipe the test reads; it is stopped as the
+// console stops it, through the control handler.
+struct WatchChild {
+  std::string text;
+  int exitCode = -1;
+
+  WatchChild(const CallmarkSystem&, std::vector<std::string> args) {
+    CreatePipe(&reader_, &writer_, nullptr, 1 << 16);
+    before_ = GetStdHandle(STD_OUTPUT_HANDLE);
+    SetStdHandle(STD_OUTPUT_HANDLE, writer_);
+    platform::console::CaptureTo(nullptr);
+    platform::CaptureErrors(&errors_);
+    platform::console::ForceAnsi(false);
+    args.insert(args.begin(), "callmark");
+    thread_ = std::thread([this, args] {
+      code_ = platform::RunProgram(args, callmark::CallmarkMain, false);
+      ended_ = true;
+      CloseHandle(writer_);  // the test reads to the end of the pipe
+    });
+  }
+  ~WatchChild() {
+    if (thread_.joinable()) Stop();
+    platform::CaptureErrors(nullptr);
+    platform::console::ForceAnsi(std::nullopt);
+    CloseHandle(reader_);
+  }
+  WatchChild(const WatchChild&) = delete;
+  WatchChild& operator=(const WatchChild&) = delete;
+
+  // Reads output until the time runs out; false once the pipe is closed.
+  bool ReadFor(int milliseconds) {
+    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+      DWORD ready = 0;
+      if (!PeekNamedPipe(reader_, nullptr, 0, nullptr, &ready, nullptr)) return false;
+      if (ready > 0) {
+        char buf[4096];
+        DWORD n = 0;
+        if (!::ReadFile(reader_, buf, std::min<DWORD>(ready, sizeof buf), &n, nullptr)) return false;
+        text.append(buf, n);
+        return true;
+      }
+      if (Clock::now() >= end) return true;
+      Pause(10);
+    }
+  }
+  std::size_t Count(std::string_view needle) const {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+    return count;
+  }
+  // Waits until the output holds `needle` `count` times; false after 10 s.
+  bool WaitFor(std::string_view needle, std::size_t count = 1) {
+    auto end = Clock::now() + std::chrono::seconds(10);
+    while (Count(needle) < count && Clock::now() < end)
+      if (!ReadFor(50)) break;
+    return Count(needle) >= count;
+  }
+  // Reads for a while and tells whether the output stayed as it was.
+  bool StaysQuiet(int milliseconds) {
+    std::size_t before = text.size();
+    auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (Clock::now() < end)
+      if (!ReadFor(50)) break;
+    return text.size() == before;
+  }
+  // Gives the control handler `event` (Ctrl-C, Ctrl-Break; none for -1)
+  // once the watch waits for it, and waits for the end: the exit code.
+  int Stop(int event = CTRL_C_EVENT) {
+    if (event >= 0) {
+      const auto end = Clock::now() + std::chrono::seconds(10);
+      while (!ended_ && !platform::win32::WatchingStops() && Clock::now() < end) Pause(10);
+      if (!ended_ && platform::win32::WatchingStops()) platform::win32::OnConsoleControl(static_cast<DWORD>(event));
+    }
+    thread_.join();
+    SetStdHandle(STD_OUTPUT_HANDLE, before_);
+    while (ReadFor(100)) {  // the rest, up to the end of the pipe
+    }
+    exitCode = code_;
+    return exitCode;
+  }
+  bool Running() const { return !ended_; }
+  std::string Errors() const { return ended_ ? errors_ : "(still running)"; }
+
+ private:
+  HANDLE reader_ = nullptr;
+  HANDLE writer_ = nullptr;
+  HANDLE before_ = nullptr;
+  std::thread thread_;
+  std::atomic<bool> ended_{false};
+  int code_ = -1;
+  std::string errors_;
+};
+
+#else
 
 struct WatchChild {
   pid_t pid = -1;
@@ -120,5 +227,7 @@ struct WatchChild {
   }
   std::string Errors() const { return ReadFile(errorsFile); }
 };
+
+#endif
 
 }  // namespace testsupport

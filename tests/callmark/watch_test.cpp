@@ -3,10 +3,14 @@
 // read from its output and from the mailer's files.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -14,6 +18,7 @@
 
 #include "callmark/callmark_fixture.h"
 #include "callmark/watch_child.h"
+#include "common/platform/held_file.h"
 
 namespace {
 
@@ -111,18 +116,12 @@ TEST(CallmarkWatch, SeesAFileReplacedOrMadeLater) {
 // A writer at work on the caller file: opened in place, written in pieces,
 // closed when it says so.
 struct Writer {
-  int fd = -1;
+  HeldFile file;
   Writer() = default;
-  explicit Writer(const std::filesystem::path& p, int flags = O_WRONLY) { Open(p, flags); }
-  ~Writer() { Close(); }
-  Writer(const Writer&) = delete;
-  Writer& operator=(const Writer&) = delete;
-  void Open(const std::filesystem::path& p, int flags = O_WRONLY) { fd = open(p.c_str(), flags | O_CLOEXEC); }
-  void Write(const std::string& bytes) { EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
-  void Close() {
-    if (fd >= 0) close(fd);
-    fd = -1;
-  }
+  explicit Writer(const std::filesystem::path& p, bool append = false) : file(p, append) {}
+  void Open(const std::filesystem::path& p) { file.Open(p); }
+  void Write(const std::string& bytes) { EXPECT_TRUE(file.Write(bytes)); }
+  void Close() { file.Close(); }
 };
 
 // The watch records a call once its writer is done with the file: closed
@@ -160,17 +159,19 @@ TEST(CallmarkWatch, WaitsForTheWriterToFinish) {
          return wrote;
        },
        10000, nullptr},
+#ifndef _WIN32  // Windows tells no open and close that leave the file as it was
       {"opened for writing and closed unwritten", true,
        [](CallmarkSystem& s, WatchChild&, const std::string&, Writer&) {
          Writer(s.root / "RA/LastCall.BBS").Close();
          return Clock::now();
        },
        1000, nullptr},
+#endif
       {"a record and a piece", false,
        [](CallmarkSystem& s, WatchChild& w, const std::string& call, Writer&) {
          WriteFile(s.root / "RA/LastCall.BBS", call + call.substr(0, 50));
          EXPECT_TRUE(w.StaysQuiet(2500)) << "not whole records: " << w.text;
-         Writer bbs(s.root / "RA/LastCall.BBS", O_WRONLY | O_APPEND);
+         Writer bbs(s.root / "RA/LastCall.BBS", true);
          bbs.Write(call.substr(50));
          bbs.Close();
          return Clock::now();
@@ -250,8 +251,14 @@ TEST(CallmarkWatch, AFailedUpdateIsReportedAndTheWatchGoesOn) {
   }
 }
 
+#ifdef _WIN32
+constexpr int kStops[] = {CTRL_C_EVENT, CTRL_BREAK_EVENT};
+#else
+constexpr int kStops[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+#endif
+
 TEST(CallmarkWatch, StopSignalsEndTheWatchWithZero) {
-  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+  for (int sig : kStops) {
     CallmarkSystem s;
     WriteFile(s.root / "RA/LastCall.BBS", RaCall("Old", "", 5));
     WatchChild w(s, {"--watch", "#1", "RA"});
@@ -270,6 +277,9 @@ TEST(CallmarkWatch, StopSignalsEndTheWatchWithZero) {
 
 // Started with hang-ups ignored (nohup), the watch stays deaf to them.
 TEST(CallmarkWatch, AHangUpIgnoredAtStartStaysIgnored) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs signals sent by kill, which Windows does not have";
+#else
   CallmarkSystem s;
   WriteFile(s.root / "RA/LastCall.BBS", RaCall("Old", "", 5));
   WatchChild w(s, {"--watch", "#1", "RA"}, [] { signal(SIGHUP, SIG_IGN); });
@@ -280,14 +290,20 @@ TEST(CallmarkWatch, AHangUpIgnoredAtStartStaysIgnored) {
   WriteFile(s.root / "RA/LastCall.BBS", RaCall("Ann", "Oslo", 10));
   EXPECT_TRUE(w.WaitFor(std::string(kRecorded) + "Ann, Oslo\n")) << w.text << w.Errors();
   EXPECT_EQ(w.Stop(SIGTERM), 0);
+#endif
 }
 
 // The history file locked by the test holds the run between its two
 // writes, and a stop signal comes then: it waits for the second write.
 // The watch then ends with 0, a plain run as the signal ends a program.
+#ifndef _WIN32
 int g_historyLock = -1;  // the child must not share the test's lock
+#endif
 
 TEST(CallmarkWatch, AStopBetweenTheTwoWritesWaitsForTheSecond) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs signals sent by kill, which Windows does not have";
+#else
   struct Case {
     const char* what;
     std::vector<std::string> args;
@@ -325,11 +341,15 @@ TEST(CallmarkWatch, AStopBetweenTheTwoWritesWaitsForTheSecond) {
     EXPECT_LT(Clock::now() - unlocked, std::chrono::seconds(3)) << c.what;
     EXPECT_EQ(ReadFile(s.Sys("Inbound.HIS")).size(), 102u) << c.what;
   }
+#endif
 }
 
 // With no inotify watch left to the user (a user namespace of the test's
 // own whose limit is 0), the watch says so, not only a DOS error.
 TEST(CallmarkWatch, NamesAnExhaustedInotifyWatchLimit) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs inotify and a user namespace with its own watch limit, which Windows does not have";
+#else
   CallmarkSystem s;
   WriteFile(s.root / "RA/LastCall.BBS", RaCall("Old", "", 5));
   WatchChild w(s, {"--watch", "#1", "RA"}, [] {
@@ -350,7 +370,115 @@ TEST(CallmarkWatch, NamesAnExhaustedInotifyWatchLimit) {
   EXPECT_EQ(w.Errors(),
             "Runtime error 100: disk read error watching C:\\RA\\LastCall.BBS: inotify watch limit reached "
             "(sysctl fs.inotify.max_user_watches)\n");
+#endif
 }
+
+#ifdef _WIN32
+
+// The built callmark.exe, started on a console of the test's own, and a
+// Ctrl-C given to that console as a keyboard gives it.
+struct ConsoleWatch {
+  HANDLE reader = nullptr;
+  PROCESS_INFORMATION process{};
+  std::string text;
+  HANDLE before[3] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE),
+                      GetStdHandle(STD_ERROR_HANDLE)};
+
+  // The test itself lets the console's stops pass.
+  static BOOL WINAPI LetPass(DWORD) { return TRUE; }
+
+  explicit ConsoleWatch(bool ctrlCIgnored) {
+    FreeConsole();
+    AllocConsole();
+    SetConsoleCtrlHandler(&LetPass, TRUE);
+    // Ignored here, it is ignored in the program started, as from a shell
+    // that starts it so.
+    if (ctrlCIgnored) SetConsoleCtrlHandler(nullptr, TRUE);
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE writer = nullptr;
+    CreatePipe(&reader, &writer, &inherit, 1 << 16);
+    SetHandleInformation(reader, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = nullptr;
+    start.hStdOutput = writer;
+    start.hStdError = writer;
+    std::wstring program = ProgramPath().wstring();
+    std::wstring line = L"\"" + program + L"\" --watch #1 RA";
+    CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &process);
+    CloseHandle(writer);
+    if (ctrlCIgnored) SetConsoleCtrlHandler(nullptr, FALSE);
+  }
+  ~ConsoleWatch() {
+    if (process.hProcess != nullptr) {
+      TerminateProcess(process.hProcess, 255);
+      WaitForSingleObject(process.hProcess, 10000);
+      CloseHandle(process.hProcess);
+      CloseHandle(process.hThread);
+    }
+    CloseHandle(reader);
+    FreeConsole();
+    SetConsoleCtrlHandler(&LetPass, FALSE);
+    SetStdHandle(STD_INPUT_HANDLE, before[0]);
+    SetStdHandle(STD_OUTPUT_HANDLE, before[1]);
+    SetStdHandle(STD_ERROR_HANDLE, before[2]);
+  }
+  ConsoleWatch(const ConsoleWatch&) = delete;
+  ConsoleWatch& operator=(const ConsoleWatch&) = delete;
+
+  // The program as the build made it; under wine a host path is on Z:.
+  static std::filesystem::path ProgramPath() {
+    std::string path = CALLMARK_PROGRAM;
+    if (path.starts_with("/")) path = "Z:" + path;
+    return std::filesystem::path(path).make_preferred();
+  }
+  bool WaitFor(std::string_view needle) {
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    while (text.find(needle) == std::string::npos && Clock::now() < end) {
+      DWORD ready = 0;
+      if (!PeekNamedPipe(reader, nullptr, 0, nullptr, &ready, nullptr)) break;
+      if (ready == 0) {
+        Pause(20);
+        continue;
+      }
+      char buf[4096];
+      DWORD n = 0;
+      if (!::ReadFile(reader, buf, std::min<DWORD>(ready, sizeof buf), &n, nullptr)) break;
+      text.append(buf, n);
+    }
+    return text.find(needle) != std::string::npos;
+  }
+  // The exit code once the program has ended, or -1 while it runs.
+  int EndsWithin(int milliseconds) {
+    if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(milliseconds)) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    return static_cast<int>(code);
+  }
+};
+
+// A Ctrl-C at the console ends the watch with 0; one the watch was started
+// to ignore leaves it watching, and it records the next call.
+TEST(CallmarkWatch, ACtrlCAtTheConsoleEndsTheWatchWithZero) {
+  for (bool ignored : {false, true}) {
+    CallmarkSystem s;
+    WriteFile(s.root / "RA/LastCall.BBS", RaCall("Old", "", 5));
+    ConsoleWatch w(ignored);
+    ASSERT_NE(w.process.hProcess, nullptr) << GetLastError();
+    ASSERT_TRUE(w.WaitFor("Waiting for calls")) << ignored << ": " << w.text;
+    ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) << GetLastError();
+    if (!ignored) {
+      EXPECT_EQ(w.EndsWithin(10000), 0) << w.text;
+      continue;
+    }
+    EXPECT_EQ(w.EndsWithin(500), -1) << "a Ctrl-C ignored from the start";
+    WriteFile(s.root / "RA/LastCall.BBS", RaCall("Ann", "Oslo", 10));
+    EXPECT_TRUE(w.WaitFor(std::string(kRecorded) + "Ann, Oslo\n")) << w.text;
+  }
+}
+
+#endif
 
 TEST(CallmarkWatch, WildCatNodeInfoFromMakeWild) {
   CallmarkSystem s;

@@ -19,6 +19,8 @@ HANDLE BeginWatchingStops();
 // A stop ends the program again; one that came meanwhile is forgotten,
 // taken as the one the watch obeyed.
 void EndWatchingStops();
+// Whether a watch takes the stops now.
+bool WatchingStops();
 
 // What the control handler does with a Ctrl-C, Ctrl-Break or the
 // console's close; for tests, which cannot send one to themselves where

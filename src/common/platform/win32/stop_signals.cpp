@@ -104,6 +104,8 @@ void EndWatchingStops() {
   if (g_watchStop != nullptr) ResetEvent(g_watchStop);
 }
 
+bool WatchingStops() { return g_watching != 0; }
+
 }  // namespace win32
 
 void RememberNewFile(const std::string& host) {
