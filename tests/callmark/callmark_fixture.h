@@ -60,6 +60,15 @@ inline std::time_t Modified(const std::filesystem::path& p) {
 }
 #endif
 
+#if defined(_WIN32) && defined(CALLMARK_PROGRAM)
+// The program as the build made it; under wine a host path is on Z:.
+inline std::filesystem::path BuiltCallmark() {
+  std::string path = CALLMARK_PROGRAM;
+  if (path.starts_with("/")) path = "Z:" + path;
+  return std::filesystem::path(path).make_preferred();
+}
+#endif
+
 struct CallmarkSystem {
   TempDir root;
   ScopedEnv tz{"TZ", "UTC"};

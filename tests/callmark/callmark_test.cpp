@@ -1,6 +1,10 @@
 // Callmark's main flow: command line, update decision, history, failures.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "callmark/callmark_fixture.h"
 
 namespace {
@@ -303,5 +307,63 @@ TEST(Callmark, BadInputEndsWithRuntimeErrorAndLeavesTheLastCallFile) {
     EXPECT_EQ(ReadFile(s.Sys("LastCall.002")), std::string(84, '\xEE')) << c.what;
   }
 }
+
+#ifdef _WIN32
+// The built callmark.exe, run as a program of its own: what it writes to
+// standard error through a pipe, and its exit code. Standard output is a
+// pipe too, or missing when `withOutput` is false.
+struct BuiltRun {
+  int code = -1;
+  std::string errors;
+};
+
+BuiltRun RunBuilt(const std::wstring& arguments, bool withOutput) {
+  BuiltRun run;
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE errRead = nullptr, errWrite = nullptr, outRead = nullptr, outWrite = nullptr;
+  CreatePipe(&errRead, &errWrite, &inherit, 1 << 16);
+  CreatePipe(&outRead, &outWrite, &inherit, 1 << 16);
+  SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  start.dwFlags = STARTF_USESTDHANDLES;
+  start.hStdOutput = withOutput ? outWrite : nullptr;
+  start.hStdError = errWrite;
+  const std::wstring program = BuiltCallmark().wstring();
+  std::wstring line = L"\"" + program + L"\" " + arguments;
+  PROCESS_INFORMATION process{};
+  const BOOL started =
+      CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &process);
+  CloseHandle(errWrite);
+  CloseHandle(outWrite);
+  if (started) {
+    char buf[4096];
+    DWORD n = 0;
+    while (::ReadFile(errRead, buf, sizeof buf, &n, nullptr) && n > 0) run.errors.append(buf, n);
+    WaitForSingleObject(process.hProcess, 20000);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    run.code = static_cast<int>(code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+  }
+  CloseHandle(errRead);
+  CloseHandle(outRead);
+  return run;
+}
+
+// Standard error through a pipe holds the Linux build's bytes, LF ends
+// and all; a missing standard output is a write error, as a closed one
+// is on Linux.
+TEST(Callmark, TheBuiltProgramsLinesAreTheLinuxOnes) {
+  BuiltRun refused = RunBuilt(L"--bogus", true);
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_EQ(refused.errors, "callmark: unknown option --bogus (callmark --help shows the usage)\n");
+  BuiltRun unseen = RunBuilt(L"--version", false);
+  EXPECT_EQ(unseen.code, 1);
+  EXPECT_EQ(unseen.errors, "callmark: write error: Bad file descriptor\n");
+}
+#endif
 
 }  // namespace

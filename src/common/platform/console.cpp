@@ -1,10 +1,11 @@
 // The console's host part on POSIX: terminals by isatty, standard output
-// by write(2).
+// by write(2), standard error through the C library's stream.
 #include "common/platform/console_host.h"
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace platform::console::host {
 
@@ -22,6 +23,11 @@ int WriteOut(std::string_view bytes) {
     done += static_cast<std::size_t>(n);
   }
   return 0;
+}
+
+void WriteErrorLine(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace platform::console::host

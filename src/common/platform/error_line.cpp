@@ -1,8 +1,7 @@
 #include "common/platform/error_line.h"
 
-#include <cstdio>
-
 #include "common/platform/console.h"
+#include "common/platform/console_host.h"
 #include "common/platform/cp437.h"
 
 namespace platform {
@@ -21,8 +20,7 @@ void ErrorLine(std::string_view cp437) {
     return;
   }
   console::Flush();
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+  console::host::WriteErrorLine(line);
 }
 
 void CaptureErrors(std::string* sink) { g_errorSink = sink; }

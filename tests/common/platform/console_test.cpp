@@ -163,4 +163,54 @@ TEST(Console, AReaderGoneIsAWriteErrorAtTheEnd) {
   EXPECT_EQ(errors, "callmark: write error: Broken pipe\n");
 }
 
+#ifdef _WIN32
+// On a console each code page 437 byte shows as its glyph, whatever the
+// console's code page, in the colour set. The test needs a console screen:
+// standard output on a console (wine run from a terminal gives one), else
+// a console of its own, which wine run without a terminal has no screen for.
+TEST(Console, OnAConsoleTheGlyphsShowInTheirColour) {
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  HANDLE before = out;
+  HANDLE own = INVALID_HANDLE_VALUE;
+  if (!GetConsoleScreenBufferInfo(out, &info)) {
+    FreeConsole();
+    AllocConsole();
+    own = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, 0, nullptr);
+    out = own;
+    SetStdHandle(STD_OUTPUT_HANDLE, own);
+  }
+  struct Restore {
+    HANDLE before, own;
+    ~Restore() {
+      SetStdHandle(STD_OUTPUT_HANDLE, before);
+      if (own != INVALID_HANDLE_VALUE) {
+        CloseHandle(own);
+        FreeConsole();
+      }
+    }
+  } restore{before, own};
+  if (!GetConsoleScreenBufferInfo(out, &info))
+    GTEST_SKIP() << "needs a console screen, which wine started without a terminal does not give";
+  const COORD at = info.dwCursorPosition;
+  EXPECT_TRUE(console::OutputIsTerminal());
+  console::ForceAnsi(true);
+  console::SetColour(12);  // light red
+  console::Write("Troms\x94 \xB0\xF9\x1B");
+  console::Flush();
+  wchar_t cells[10] = {};
+  DWORD n = 0;
+  ASSERT_TRUE(ReadConsoleOutputCharacterW(out, cells, 10, at, &n));
+  WORD colours[10] = {};
+  DWORD m = 0;
+  ASSERT_TRUE(ReadConsoleOutputAttribute(out, colours, 10, at, &m));
+  console::Finish();
+  console::ForceAnsi(std::nullopt);
+  EXPECT_EQ(std::wstring(cells, n), L"Troms\u00F6 \u2591\u2219\u2190");
+  EXPECT_EQ(colours[0] & 0x0F, 12);
+  EXPECT_EQ(colours[9] & 0x0F, 12);
+}
+#endif
+
 }  // namespace

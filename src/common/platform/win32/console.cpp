@@ -3,7 +3,8 @@
 // console's code page; its colours come from the ANSI sequences, which the
 // console reads itself in its virtual-terminal mode and which are turned
 // into text attributes where it has no such mode. A file or a pipe gets
-// the bytes as they are, the same as on Linux.
+// the bytes as they are, the same as on Linux. Standard error's lines go
+// the same way.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "common/platform/console_host.h"
@@ -128,14 +130,33 @@ int WriteWithAttributes(HANDLE h, std::wstring_view text) {
   return 0;
 }
 
+// Whether a console in its virtual-terminal mode acts on the sequences.
+// One may take the mode and show them as text all the same (wine's): a
+// sequence that changes nothing is tried, and where it moved the cursor
+// its cells are blanked again and the attributes do the colours.
+bool ActsOnSequences(HANDLE h) {
+  CONSOLE_SCREEN_BUFFER_INFO before{}, after{};
+  if (!GetConsoleScreenBufferInfo(h, &before)) return true;  // no screen to look at: as the mode says
+  constexpr std::wstring_view kNothing = L"\x1b[0m";
+  DWORD n = 0;
+  WriteConsoleW(h, kNothing.data(), static_cast<DWORD>(kNothing.size()), &n, nullptr);
+  if (!GetConsoleScreenBufferInfo(h, &after)) return true;
+  if (after.dwCursorPosition.X == before.dwCursorPosition.X && after.dwCursorPosition.Y == before.dwCursorPosition.Y)
+    return true;
+  FillConsoleOutputCharacterW(h, L' ', static_cast<DWORD>(kNothing.size()), before.dwCursorPosition, &n);
+  SetConsoleCursorPosition(h, before.dwCursorPosition);
+  return false;
+}
+
 int WriteToConsole(HANDLE h, std::string_view bytes) {
   if (g_console.handle != h) {
     g_console.handle = h;
     DWORD mode = 0;
     GetConsoleMode(h, &mode);
     g_console.virtualTerminal =
-        (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
-        SetConsoleMode(h, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+        ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
+         SetConsoleMode(h, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) &&
+        ActsOnSequences(h);
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (GetConsoleScreenBufferInfo(h, &info)) g_console.original = info.wAttributes;
   }
@@ -153,6 +174,16 @@ int WriteOut(std::string_view bytes) {
   HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
   if (h == nullptr || h == INVALID_HANDLE_VALUE) return EBADF;
   return IsConsole(h) ? WriteToConsole(h, bytes) : WriteFileAll(h, bytes);
+}
+
+void WriteErrorLine(std::string_view line) {
+  HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
+  if (IsConsole(h)) {
+    WriteConsoleAll(h, Utf16Of(line));
+    return;
+  }
+  std::fwrite(line.data(), 1, line.size(), stderr);  // in binary mode: LF stays LF
+  std::fflush(stderr);
 }
 
 }  // namespace platform::console::host

@@ -71,6 +71,8 @@ void KeepStandardFilesOpen() {
     }
     if (fd == 1) console::MarkOutputClosed();
   }
+  // The C library's streams write LF as LF, as on Linux, not as CR LF.
+  for (int fd = 0; fd <= 2; ++fd) _setmode(fd, _O_BINARY);
 }
 
 int RunMain(int, char**, const ProgramBody& body) {
