@@ -16,6 +16,7 @@
 
 #include "common/platform/dos_error.h"
 #include "common/platform/dos_path.h"
+#include "common/platform/host_open.h"
 #include "common/platform/win32/stop_events.h"
 #include "common/platform/win32/wide_text.h"
 
@@ -50,18 +51,9 @@ constexpr DWORD kFileFilter = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_
 // On the way down to a missing folder: a folder made or renamed.
 constexpr DWORD kFolderFilter = FILE_NOTIFY_CHANGE_DIR_NAME;
 
-int DosErrorOf(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND: return kFileNotFound;
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_DIRECTORY: return kPathNotFound;
-    case ERROR_TOO_MANY_OPEN_FILES: return kTooManyOpenFiles;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION: return kAccessDenied;
-    default: return kDiskReadError;
-  }
-}
+// The DOS error for a Win32 one, the system's words kept as the reason
+// the run-time error line gives.
+int DosErrorOf(DWORD error) { return DosErrorFromWin32(error); }
 
 bool IsSlash(char c) { return c == '\\' || c == '/'; }
 
