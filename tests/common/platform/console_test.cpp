@@ -185,10 +185,8 @@ TEST(Console, OnAConsoleTheGlyphsShowInTheirColour) {
     HANDLE before, own;
     ~Restore() {
       SetStdHandle(STD_OUTPUT_HANDLE, before);
-      if (own != INVALID_HANDLE_VALUE) {
-        CloseHandle(own);
-        FreeConsole();
-      }
+      // The console stays: wine, freeing it, loses the test's own output.
+      if (own != INVALID_HANDLE_VALUE) CloseHandle(own);
     }
   } restore{before, own};
   if (!GetConsoleScreenBufferInfo(out, &info))
