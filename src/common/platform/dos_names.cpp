@@ -26,7 +26,8 @@ bool EqualFolded(std::string_view a, std::string_view b) {
 }
 
 bool HasDriveLetter(std::string_view text) {
-  return text.size() >= 2 && text[1] == ':' && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
+  return text.size() >= 2 && text[1] == ':' &&
+         ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
 }
 
 std::string DriveVariableName(char drive) { return std::string("DOSDRIVE_") + FoldAZ(drive); }

@@ -52,7 +52,8 @@ TEST(DosPathWindows, ADriveNoVariableMapsIsWindowsOwn) {
   // Mapped, its paths are DOS texts again, and a host path below the
   // folder has its DOS form, however the variable's case spells the folder.
   std::string lower = root.str();
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   ScopedEnv mapped(DriveVariableOf(root), lower);
   EXPECT_FALSE(platform::IsHostPathText(dos));
   EXPECT_EQ(platform::DosFormOfHostPath(dos), std::string(1, root.str()[0]) + ":\\RA\\LASTCALL.BBS");

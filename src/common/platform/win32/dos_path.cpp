@@ -8,7 +8,8 @@ namespace platform {
 namespace {
 
 bool IsDriveRoot(std::string_view text) {
-  return text.size() == 2 && text[1] == ':' && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
+  return text.size() == 2 && text[1] == ':' &&
+         ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
 }
 
 }  // namespace
@@ -89,7 +90,8 @@ std::string WithDiskSpelling(std::string path) {
   const std::string_view name = std::string_view(path).substr(cut == std::string::npos ? 0 : cut + 1);
   if (name.empty() || name == "." || name == ".." || name.find_first_of("*?") != std::string_view::npos) return path;
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileExW(win32::Utf16Of(path).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+  HANDLE find =
+      FindFirstFileExW(win32::Utf16Of(path).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
   if (find == INVALID_HANDLE_VALUE) return path;
   FindClose(find);
   path.resize(path.size() - name.size());
