@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cstdio>
 #include <string>
 
 #include "common/platform/console.h"
@@ -87,6 +88,9 @@ int RunMain(int, char**, const ProgramBody& body) {
     LocalFree(wide);
   }
   KeepStandardFilesOpen();
+  // The error lines go out as the Linux build writes them, ending in LF
+  // alone: the C library's text mode would put a CR before it.
+  _setmode(_fileno(stderr), _O_BINARY);
   // A file-size limit has no counterpart on Windows: nothing to set up.
   InstallStopHandlers();
   int code = RunProgram(args, body, true);
