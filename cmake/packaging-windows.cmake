@@ -32,5 +32,6 @@ string(TIMESTAMP SIDECAR_CONFIGURE_TIME "%s" UTC)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack_project.cmake.in
                ${PROJECT_BINARY_DIR}/cpack_project.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_project.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/zip_in_order.cmake)
 
 include(CPack)
