@@ -15,10 +15,13 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hostile/hostile_fixture.h"
@@ -52,6 +55,9 @@ inline const char* PathOf(std::string_view name) {
     if (name == e.name) return e.path;
   return "/nonexistent";
 }
+
+// Environment variables a started executable gets in place of the test's.
+using Variables = std::vector<std::pair<std::string, std::string>>;
 
 // Why an output cannot be had here, for the note of a test that leaves
 // it out; nullptr where it can.
@@ -111,6 +117,32 @@ inline std::wstring Quoted(const std::wstring& arg) {
   return quoted + L"\"";
 }
 
+// The test's environment with `variables` put over it, as CreateProcessW
+// takes it.
+inline std::wstring EnvironmentBlock(const Variables& variables) {
+  std::wstring block;
+  wchar_t* all = GetEnvironmentStringsW();
+  for (const wchar_t* entry = all; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+    bool replaced = false;
+    for (const auto& [name, value] : variables) {
+      const std::wstring prefix = testsupport::WideFromUtf8(name) + L"=";
+      replaced = replaced || _wcsnicmp(entry, prefix.c_str(), prefix.size()) == 0;
+    }
+    if (!replaced) block.append(entry).push_back(L'\0');
+  }
+  FreeEnvironmentStringsW(all);
+  for (const auto& [name, value] : variables)
+    block.append(testsupport::WideFromUtf8(name + "=" + value)).push_back(L'\0');
+  block.push_back(L'\0');
+  return block;
+}
+
+// The files of a run's standard output and error; each thread of the test
+// has its own, so that runs started at once keep theirs apart.
+inline std::filesystem::path ExecFile(const System& system, const char* which) {
+  return system.Path(std::string(".exec-") + which + "-" + std::to_string(GetCurrentThreadId()));
+}
+
 inline HANDLE OpenForChild(const std::filesystem::path& path, DWORD access, DWORD disposition) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
@@ -121,10 +153,14 @@ inline HANDLE OpenForChild(const std::filesystem::path& path, DWORD access, DWOR
 // its standard input is NUL, its standard error a file of the system's
 // folder. An output Windows cannot give starts nothing.
 inline Started Start(const System& system, std::string_view name, const std::vector<std::string>& args,
-                     Output output = Output::kFile) {
+                     Output output = Output::kFile, const Variables& variables = {}) {
   Started started;
   if (OutputMissing(output) != nullptr) return started;
-  const std::filesystem::path outFile = system.Path(".exec-out"), errFile = system.Path(".exec-err");
+  const std::filesystem::path outFile = ExecFile(system, "out"), errFile = ExecFile(system, "err");
+  // The handles a child inherits are made and closed while no other
+  // thread starts one, so that no child holds another's files.
+  static std::mutex starting;
+  const std::lock_guard<std::mutex> one(starting);
   HANDLE in = OpenForChild(L"NUL", GENERIC_READ, OPEN_EXISTING);
   HANDLE err = OpenForChild(errFile, GENERIC_WRITE, CREATE_ALWAYS);
   HANDLE out = INVALID_HANDLE_VALUE, reader = nullptr;
@@ -153,10 +189,12 @@ inline Started Start(const System& system, std::string_view name, const std::vec
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
   const std::wstring cwd = system.Path("work").wstring();
+  std::wstring environment = EnvironmentBlock(variables);
   if (in != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
       ((out != INVALID_HANDLE_VALUE && out != nullptr) || output == Output::kClosed) &&
-      CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, cwd.c_str(),
-                     &startup, &process)) {
+      CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                     CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, environment.data(), cwd.c_str(), &startup,
+                     &process)) {
     CloseHandle(process.hThread);
     started.process = reinterpret_cast<std::intptr_t>(process.hProcess);
   }
@@ -170,7 +208,7 @@ inline Started Start(const System& system, std::string_view name, const std::vec
 // Waits for a started executable to end, at most 10 s, and gives how it
 // ended; one still running then is ended.
 inline Outcome Wait(const System& system, Started started, Output output = Output::kFile) {
-  const std::filesystem::path outFile = system.Path(".exec-out"), errFile = system.Path(".exec-err");
+  const std::filesystem::path outFile = ExecFile(system, "out"), errFile = ExecFile(system, "err");
   CloseReader(started);
   Outcome o;
   if (started.process == 0) return o;
@@ -238,7 +276,7 @@ inline void CloseReader(Started& started) {
 // its standard input is /dev/null, its standard error a file of the
 // system's folder.
 inline Started Start(const System& system, std::string_view name, const std::vector<std::string>& args,
-                     Output output = Output::kFile) {
+                     Output output = Output::kFile, const Variables& variables = {}) {
   const std::filesystem::path outFile = system.Path(".exec-out"), errFile = system.Path(".exec-err");
   int ends[2] = {-1, -1};
   const bool piped = output == Output::kGonePipe || output == Output::kGonePipeKills || output == Output::kPipe;
@@ -270,6 +308,7 @@ inline Started Start(const System& system, std::string_view name, const std::vec
       _exit(99);
     }
     for (int fd = 3; fd < 64; ++fd) close(fd);
+    for (const auto& [variable, value] : variables) setenv(variable.c_str(), value.c_str(), 1);
     std::signal(SIGPIPE, output == Output::kGonePipeKills ? SIG_DFL : SIG_IGN);
     alarm(kAlarmSeconds);
     std::vector<char*> argv;
@@ -317,8 +356,8 @@ inline bool ReadUntil(const Started& started, std::string_view text, std::string
 
 // Runs the executable to its end.
 inline Outcome Exec(const System& system, std::string_view name, const std::vector<std::string>& args,
-                    Output output = Output::kFile) {
-  return Wait(system, Start(system, name, args, output), output);
+                    Output output = Output::kFile, const Variables& variables = {}) {
+  return Wait(system, Start(system, name, args, output, variables), output);
 }
 
 // Every file of the system with its bytes, to show that a run changed
