@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/frame.h"
 #include "common/platform/dos_error.h"
+#include "common/platform/error_line.h"
 #include "common/platform/file_holes.h"
 #include "common/platform/file_replace.h"
 #include "common/platform/program.h"
@@ -38,11 +40,26 @@ bool Fail(FolderFileOutput& out, std::string line) {
   return false;
 }
 
+// A write or the replace that failed: the status line says so, and the
+// reason goes to standard error, which the menu holds until the terminal
+// is given back ("quillbox: Error writing C:\IM\Folder.Cfg (No space left
+// on device)"): the host's own words, else DOS's for the error. The
+// reason is taken before the new file goes.
+bool FailWriting(FolderFileOutput& out, int err) {
+  std::string reason = platform::HostReason(err);
+  if (reason.empty()) reason = platform::ErrorText(err);
+  Fail(out, out.writeFailure);
+  std::string_view words = out.failure;
+  if (words.ends_with('.')) words.remove_suffix(1);
+  platform::ErrorLine(std::string(platform::CommandName()) + ": " + std::string(words) + " (" + reason + ")");
+  return false;
+}
+
 bool Flush(FolderFileOutput& out) {
   if (out.pending.empty()) return true;
   int err = platform::TryWrite(out.file, out.pending);
   out.pending.clear();
-  if (err != platform::kOk) return Fail(out, out.writeFailure);
+  if (err != platform::kOk) return FailWriting(out, err);
   return true;
 }
 
@@ -137,9 +154,9 @@ bool AppendPreservedFolders(FolderFileOutput& out, const FolderSetup& setup) {
 }
 
 // Flushes the new file and renames it over Folder.Cfg.
-bool EndFolderFile(FolderFileOutput& out, const FolderSetup& setup) {
+bool EndFolderFile(FolderFileOutput& out) {
   if (!Flush(out)) return false;
-  if (platform::CommitFile(out.file) != platform::kOk) return Fail(out, "Error writing " + setup.folderFile + ".");
+  if (int err = platform::CommitFile(out.file); err != platform::kOk) return FailWriting(out, err);
   return true;
 }
 
@@ -224,7 +241,7 @@ Failure WriteFolderFile(const FolderSetup& setup, StatusLine& status, const Fold
   for (const FolderRecord& folder : source.specials)
     if (!WriteFolder(out, folder)) return out.failure;
   if (source.preserved && !AppendPreservedFolders(out, setup)) return out.failure;
-  if (!EndFolderFile(out, setup)) return out.failure;
+  if (!EndFolderFile(out)) return out.failure;
   return std::nullopt;
 }
 

@@ -40,8 +40,9 @@ struct FolderSource {
 // Folder.Cfg. On a failure the new file is gone and Folder.Cfg untouched:
 // "Unable to write <file>!" (no new file may be made, or Folder.Cfg may not
 // be written), "Error reading <source or work file>.", "Error writing
-// <file>.". A record the source ends inside gives no folder: in order it
-// ends the records, at an offset it is passed over.
+// <file>." (and its reason on standard error). A record the source ends
+// inside gives no folder: in order it ends the records, at an offset it is
+// passed over.
 Failure WriteFolderFile(const FolderSetup& setup, StatusLine& status, const FolderSource& source);
 
 }  // namespace quillbox

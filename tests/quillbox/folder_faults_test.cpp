@@ -3,11 +3,21 @@
 // conversion. No folder of the previous Folder.Cfg may be lost.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
+#include <system_error>
 
+#include "common/platform/dos_file.h"
+#include "common/platform/error_line.h"
 #include "quillbox/conversion_fixture.h"
 #include "quillbox/converters.h"
+#include "quillbox/folder_file.h"
 #include "support/fault_support.h"
 #include "support/run_until_halt.h"
 
@@ -226,5 +236,97 @@ TEST_F(FolderFaults, NoWorkFileAfterAStartUpThatKeptNoFolderIsNoFailure) {
   EXPECT_EQ(status.lines, std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!"});
   EXPECT_EQ(FolderCfg(), GeneralFolder().Str());
 }
+
+// A write or the replace of Folder.Cfg that fails shows the same status
+// line as ever; why it failed goes to standard error, one line for each
+// failure. A conversion that succeeds writes nothing there.
+class FolderWriteReasons : public FolderFaults {
+ protected:
+  std::string errors;
+  std::string oldName{platform::CommandName()};
+  FolderWriteReasons() {
+    platform::SetCommandName("quillbox");
+    platform::CaptureErrors(&errors);
+  }
+  ~FolderWriteReasons() override {
+    platform::CaptureErrors(nullptr);
+    platform::SetCommandName(oldName);
+  }
+};
+
+const std::vector<std::string> kWriteFailed = {"progress: Remote Access Areas Being Processed Now!",
+                                               "failure: Error writing C:\\IM\\Folder.Cfg."};
+
+TEST_F(FolderWriteReasons, ADiskThatFillsUpTellsWhyOnStandardError) {
+  if (!FileSizeLimit::kWorks) GTEST_SKIP() << FileSizeLimit::kMissing;
+  quillbox::SavePreservedFolders(setup);
+  {
+    FileSizeLimit limit(122 + 60);
+    Convert(quillbox::ConvertRemoteAccess, setup, status);
+  }
+  EXPECT_EQ(status.lines, kWriteFailed);
+  EXPECT_EQ(errors, "quillbox: Error writing C:\\IM\\Folder.Cfg (File too large)\n");
+  EXPECT_EQ(FolderCfg(), quillboxtest::StartFolderCfg().Str());
+  errors.clear();
+  status.lines.clear();
+  Convert(quillbox::ConvertRemoteAccess, setup, status);
+  EXPECT_EQ(status.lines, std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!"});
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(FolderCfg(), Join({GeneralFolder(), PreservedFolders()}).Str());
+}
+
+// Folder.Cfg given a second name while the folders were written: the
+// replace is refused at the end, and DOS's words say why, as the host
+// gives none.
+TEST_F(FolderWriteReasons, AReplaceRefusedAtTheEndTellsWhyOnStandardError) {
+  platform::DosFile areas;
+  ASSERT_EQ(platform::OpenFile(areas, "C:\\RA\\Messages.RA", 224, platform::kModeReadOnly), platform::kOk);
+  const quillbox::FolderSource source{
+      .progress = "Converting",
+      .file = areas,
+      .recordSize = 224,
+      .folderOf = [this](quillbox::ByteSpan, std::uint64_t) -> std::optional<quillbox::FolderRecord> {
+        std::error_code ec;
+        std::filesystem::create_hard_link(dir / "IM/Folder.Cfg", dir / "IM/Second.Cfg", ec);
+        return std::nullopt;
+      },
+  };
+  const quillbox::Failure failure = quillbox::WriteFolderFile(setup, status, source);
+  EXPECT_EQ(failure, "Error writing C:\\IM\\Folder.Cfg.");
+  EXPECT_EQ(errors, "quillbox: Error writing C:\\IM\\Folder.Cfg (file access denied)\n");
+  EXPECT_EQ(FolderCfg(), quillboxtest::StartFolderCfg().Str());
+  EXPECT_EQ(ImFiles(), (std::vector<std::string>{"Folder.Cfg", "Second.Cfg"}));
+}
+
+#ifdef _WIN32
+// DOSBox or the mailer holding Folder.Cfg without sharing its deletion:
+// the replace waits about 2 s for it, then fails, Folder.Cfg as it was,
+// and the system's words say why. Once it lets go, the conversion works.
+TEST_F(FolderWriteReasons, AFolderCfgAnotherProgramHoldsIsNotReplacedAndTheSystemSaysWhy) {
+  quillbox::SavePreservedFolders(setup);
+  HANDLE holder = CreateFileW((dir / "IM/Folder.Cfg").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  const auto start = std::chrono::steady_clock::now();
+  Convert(quillbox::ConvertRemoteAccess, setup, status);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  CloseHandle(holder);
+  EXPECT_GE(waited, std::chrono::milliseconds(1900));
+  EXPECT_EQ(status.lines, kWriteFailed);
+  const std::string begins = "quillbox: Error writing C:\\IM\\Folder.Cfg (";
+  ASSERT_GT(errors.size(), begins.size() + 2) << errors;
+  EXPECT_EQ(errors.substr(0, begins.size()), begins) << errors;
+  EXPECT_EQ(errors.substr(errors.size() - 2), ")\n") << errors;
+  EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+  EXPECT_EQ(FolderCfg(), quillboxtest::StartFolderCfg().Str());
+  EXPECT_EQ(ImFiles(), std::vector<std::string>{"Folder.Cfg"});
+  errors.clear();
+  status.lines.clear();
+  Convert(quillbox::ConvertRemoteAccess, setup, status);
+  EXPECT_EQ(status.lines, std::vector<std::string>{"progress: Remote Access Areas Being Processed Now!"});
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(FolderCfg(), Join({GeneralFolder(), PreservedFolders()}).Str());
+}
+#endif
 
 }  // namespace
