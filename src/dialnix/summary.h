@@ -30,7 +30,11 @@ inline constexpr common::ProgramSummary kSummary = {
                "  command    one modem command, such as 'AT&V' (quote & in a shell)\n"
                "  logfile    created anew, holding the answer byte for byte\n",
     .environment = "  FOSSIL_COMn         the line of port n: a device, device@rate or\n"
+#ifdef _WIN32
+                   "                      tcp:host:port (default COMn)\n"
+#else
                    "                      tcp:host:port (default /dev/ttySn-1)\n"
+#endif
                    "  DOSDRIVE_C ...      the host folder of each DOS drive letter\n"
                    "  NO_COLOR            no colours\n",
     .exitCodes = "  0     the command was sent (whatever the modem answered), or the usage\n"

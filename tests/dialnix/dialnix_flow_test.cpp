@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "bytes/byte_writer.h"
+#include "common/fossil/fossil_line.h"
 #include "dialnix/dialnix_fixture.h"
+#include "dialnix/summary.h"
 #include "support/temp_dir.h"
 
 namespace dialnix {
@@ -230,6 +232,26 @@ TEST_F(DialnixFlow, LogNameIsCutTo79Characters) {
   RunDialnix({"1", "at", std::string(90, 'L')});
   EXPECT_EQ(testsupport::ReadFile(dir / std::string(79, 'L')), "OK");
   EXPECT_FALSE(std::filesystem::exists(dir / std::string(90, 'L')));
+}
+
+// --help names the line a port takes without its FOSSIL_COMn as the host
+// names it: "/dev/ttySn-1" on Linux, "COMn" on Windows, port n counted
+// from 1.
+TEST(DialnixHelp, NamesTheHostsOwnDefaultLine) {
+  const std::string_view text = kSummary.environment;
+  const std::string_view opening = "(default ";
+  const std::size_t at = text.find(opening);
+  ASSERT_NE(at, std::string_view::npos) << text;
+  const std::size_t start = at + opening.size();
+  const std::string shown(text.substr(start, text.find(')', start) - start));
+  for (int n : {1, 2, 12}) {
+    std::string line = shown;
+    if (const std::size_t minusOne = line.rfind("n-1"); minusOne != std::string::npos)
+      line.replace(minusOne, 3, std::to_string(n - 1));
+    else
+      line.replace(line.rfind('n'), 1, std::to_string(n));
+    EXPECT_EQ(line, fossil::DefaultLineName(static_cast<std::uint16_t>(n - 1))) << shown;
+  }
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ using Driver = std::function<void(Registers&)>;
 void InstallDriver(Driver driver);
 
 // The host's driver: serial lines, pseudo-terminals and tcp:HOST:PORT,
-// chosen per port by FOSSIL_COM<port+1> (else /dev/ttyS<port>).
+// chosen per port by FOSSIL_COM<port+1> (else the host's serial line of
+// the port: /dev/ttyS<port>, on Windows COM<port+1>).
 void HostDriver(Registers& regs);
 
 // Gives up every line the host driver holds, as the end of the process
