@@ -387,7 +387,7 @@ struct ConsoleWatch {
   // The test itself lets the console's stops pass.
   static BOOL WINAPI LetPass(DWORD) { return TRUE; }
 
-  explicit ConsoleWatch(bool ctrlCIgnored) {
+  explicit ConsoleWatch(bool ctrlCIgnored, const std::wstring& arguments = L"--watch #1 RA") {
     FreeConsole();
     AllocConsole();
     SetConsoleCtrlHandler(&LetPass, TRUE);
@@ -405,7 +405,7 @@ struct ConsoleWatch {
     start.hStdOutput = writer;
     start.hStdError = writer;
     std::wstring program = ProgramPath().wstring();
-    std::wstring line = L"\"" + program + L"\" --watch #1 RA";
+    std::wstring line = L"\"" + program + L"\" " + arguments;
     CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &process);
     CloseHandle(writer);
     if (ctrlCIgnored) SetConsoleCtrlHandler(nullptr, FALSE);
@@ -476,6 +476,35 @@ TEST(CallmarkWatch, ACtrlCAtTheConsoleEndsTheWatchWithZero) {
     WriteFile(s.root / "RA/LastCall.BBS", RaCall("Ann", "Oslo", 10));
     EXPECT_TRUE(w.WaitFor(std::string(kRecorded) + "Ann, Oslo\n")) << w.text;
   }
+}
+
+// The history file locked, as another run holds it, keeps a plain run
+// between its two writes, and a Ctrl-C comes then: it waits for the
+// second write, then ends the run as Windows ends one on Ctrl-C.
+TEST(CallmarkWatch, ACtrlCBetweenTheTwoWritesWaitsForTheSecond) {
+  CallmarkSystem s;
+  WriteFile(s.root / "RA/LastCall.BBS", RaCall("Ann", "Oslo", 10));
+  HANDLE history = CreateFileW(s.Sys("Inbound.HIS").c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+  ASSERT_NE(history, INVALID_HANDLE_VALUE);
+  // The byte past any data that runs take turns on.
+  OVERLAPPED lockByte{};
+  lockByte.Offset = 0xFFFFFFFE;
+  lockByte.OffsetHigh = 0x7FFFFFFF;
+  ASSERT_TRUE(LockFileEx(history, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lockByte));
+  ConsoleWatch run(false, L"#1 RA /History");
+  ASSERT_NE(run.process.hProcess, nullptr) << GetLastError();
+  auto end = Clock::now() + std::chrono::seconds(8);
+  while (ReadFile(s.Sys("LastCall.IM")).substr(0, 4) != std::string("\x1E" "Ann", 4) && Clock::now() < end) Pause(10);
+  ASSERT_EQ(ReadFile(s.Sys("LastCall.IM")).substr(0, 4), std::string("\x1E" "Ann", 4)) << run.text;
+  ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) << GetLastError();
+  EXPECT_EQ(run.EndsWithin(300), -1) << "the stop waits for the history record";
+  EXPECT_EQ(ReadFile(s.Sys("Inbound.HIS")).size(), 0u);
+  UnlockFileEx(history, 0, 1, 0, &lockByte);
+  CloseHandle(history);
+  EXPECT_EQ(static_cast<DWORD>(run.EndsWithin(5000)), 0xC000013AUL);  // STATUS_CONTROL_C_EXIT
+  EXPECT_EQ(ReadFile(s.Sys("Inbound.HIS")).size(), 102u);
 }
 
 #endif

@@ -48,6 +48,8 @@ void (*volatile g_restore)() = nullptr;
 volatile LONG g_exitOnSignal = 0;
 HANDLE g_watchStop = nullptr;  // set while a watch is open
 volatile LONG g_watching = 0;
+int g_holds = 0;                 // StopsHeld alive, on the program's thread
+volatile LONG g_stopWaiting = 0;  // a stop waits for them to end
 
 constexpr DWORD kControlCExit = 0xC000013A;  // STATUS_CONTROL_C_EXIT
 constexpr int kInterrupt = 2;                // the exit code names SIGINT, as on POSIX
@@ -79,6 +81,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) Sleep(INFINITE);
     return TRUE;
   }
+  InterlockedExchange(&g_stopWaiting, 1);
   HeldLock().Take();  // writes that belong together are made first
   RemoveUncommittedFiles();
   FilesLock().Take();
@@ -130,9 +133,18 @@ void RemoveUncommittedFiles() {
 
 void InstallStopHandlers() { Install(); }
 
-StopsHeld::StopsHeld() { HeldLock().Take(); }
+StopsHeld::StopsHeld() {
+  HeldLock().Take();
+  ++g_holds;
+}
 
-StopsHeld::~StopsHeld() { HeldLock().Give(); }
+StopsHeld::~StopsHeld() {
+  const bool last = --g_holds == 0;
+  HeldLock().Give();
+  // A stop that came meanwhile acts now: the program goes no further
+  // while the handler ends it.
+  if (last && g_stopWaiting) Sleep(INFINITE);
+}
 
 void ExitOnSignal(void (*restore)()) {
   g_restore = restore;
