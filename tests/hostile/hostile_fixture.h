@@ -159,11 +159,11 @@ struct PrintingStatus final : quillbox::StatusLine {
 };
 inline void PrintFailure(const quillbox::Failure& failure) {
   if (!failure) return;
-  std::string line = "failure: " + *failure + "\n";
 #ifdef _WIN32
-  platform::console::Write(line);
+  platform::console::WriteLine("failure: " + *failure);
   platform::console::Flush();
 #else
+  std::string line = "failure: " + *failure + "\n";
   ssize_t n = write(1, line.data(), line.size());
   (void)n;
 #endif

@@ -6,16 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
 
 #include "hostile/hostile_fixture.h"
-
-#ifdef _WIN32
-
-TEST(SafeRewrite, OnlyARegularFileWithOneNameOrNothingIsReplaced) {
-  GTEST_SKIP() << "needs symbolic links and FIFOs, which Windows does not have";
-}
-
-#else
 
 namespace {
 
@@ -75,6 +68,18 @@ bool Make(const Layout& l, const std::filesystem::path& path, const std::filesys
   namespace fs = std::filesystem;
   fs::create_directories(elsewhere.parent_path());
   fs::remove(path);
+#ifdef _WIN32
+  // Of these only a second name can be made there.
+  switch (l.place) {
+    case Place::kHardLinked:
+      testsupport::WriteFile(path, kOld);
+      fs::create_hard_link(path, elsewhere);
+      return true;
+    case Place::kLinkToFifo:
+    case Place::kFifo: why = "needs FIFOs, which Windows does not have"; return false;
+    default: why = "needs symbolic links, which Windows does not have"; return false;
+  }
+#else
   const std::string rel = "../" + fs::relative(elsewhere, path.parent_path().parent_path()).string();
   switch (l.place) {
     case Place::kRelativeLink:
@@ -112,10 +117,18 @@ bool Make(const Layout& l, const std::filesystem::path& path, const std::filesys
       return true;
   }
   return false;
+#endif
 }
 
 // What stands at a path: its kind, and its bytes or link text.
 std::string Describe(const std::filesystem::path& p) {
+#ifdef _WIN32
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::symlink_status(p, ec);
+  if (!std::filesystem::exists(st)) return "nothing";
+  if (std::filesystem::is_directory(st)) return "folder";
+  return "file (" + std::to_string(std::filesystem::hard_link_count(p, ec)) + " names): " + testsupport::ReadFile(p);
+#else
   struct stat st {};
   if (lstat(p.c_str(), &st) != 0) return "nothing";
   if (S_ISLNK(st.st_mode)) return "link to " + std::filesystem::read_symlink(p).string();
@@ -123,12 +136,13 @@ std::string Describe(const std::filesystem::path& p) {
   if (S_ISCHR(st.st_mode)) return "device";
   if (S_ISDIR(st.st_mode)) return "folder";
   return "file (" + std::to_string(st.st_nlink) + " names): " + testsupport::ReadFile(p);
+#endif
 }
 
 std::vector<std::string> Leftovers(const std::filesystem::path& dir) {
   std::vector<std::string> found;
   for (const auto& e : std::filesystem::directory_iterator(dir))
-    if (hostile::IsNewFileName(e.path().filename().string())) found.push_back(e.path().filename());
+    if (hostile::IsNewFileName(e.path().filename().string())) found.push_back(e.path().filename().string());
   return found;
 }
 
@@ -172,9 +186,9 @@ TEST(SafeRewrite, OnlyARegularFileWithOneNameOrNothingIsReplaced) {
       EXPECT_EQ(Leftovers(s.Path("ELSEWHERE")), std::vector<std::string>{});
     }
   }
-  if (!skipped.empty()) std::cout << "note: " << skipped.front() << " (" << skipped.size() << " cases)\n";
+  std::map<std::string, int> reasons;
+  for (const std::string& why : skipped) ++reasons[why];
+  for (const auto& [why, cases] : reasons) std::cout << "note: " << why << " (" << cases << " cases)\n";
 }
 
 }  // namespace
-
-#endif
