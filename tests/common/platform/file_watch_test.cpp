@@ -192,6 +192,14 @@ TEST(FileWatch, CtrlCAndCtrlBreakComeThroughTheWatch) {
   }
 }
 
+TEST(FileWatch, StopSignalsWaitForTheWatchAndActAsBeforeAfterIt) {
+  GTEST_SKIP() << "needs signals sent by kill, which Windows does not have";
+}
+
+TEST(FileWatch, AStopSignalIgnoredAtStartStaysIgnored) {
+  GTEST_SKIP() << "needs signals sent by kill, which Windows does not have";
+}
+
 #else
 
 // A stop signal sent while the program is busy waits, and is the next event.
