@@ -1,12 +1,10 @@
+// Record files: the buffered reads, the record views and the writes, on
+// the host calls of host_file_io.h.
 #include "common/platform/dos_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -15,6 +13,7 @@
 #include "common/platform/dos_path.h"
 #include "common/platform/dos_time.h"
 #include "common/platform/halt.h"
+#include "common/platform/host_file_io.h"
 #include "common/platform/host_open.h"
 #include "common/platform/stop_signals.h"
 
@@ -25,17 +24,17 @@ constexpr std::size_t kBufferSize = 128 * 1024;
 constexpr std::size_t kSmallestFill = 4 * 1024;
 constexpr int kLockWaitMs = 10'000;
 
-// What the open's fstat found serves until the handle writes.
-void Know(DosFile& f, const struct stat& st) {
+// What the open's look at the file found serves until the handle writes.
+void Know(DosFile& f, const SizeAndTime& st) {
   f.statKnown = true;
-  f.knownSize = static_cast<std::uint64_t>(st.st_size);
-  f.knownMtime = static_cast<std::int64_t>(st.st_mtime);
+  f.knownSize = st.size;
+  f.knownMtime = st.mtime;
 }
 
 void Restat(DosFile& f) {
   if (f.statKnown) return;
-  struct stat st {};
-  if (fstat(f.fd, &st) != 0) RunError(kDiskReadError, "reading " + f.name);
+  SizeAndTime st;
+  if (int err = SizeAndTimeNow(f.fd, st); err != kOk) RunError(err, "reading " + f.name);
   Know(f, st);
 }
 
@@ -45,36 +44,42 @@ std::uint64_t HostSize(DosFile& f) {
 }
 
 void RequireOpen(const DosFile& f) {
-  if (f.fd < 0) RunError(kFileNotOpen, f.name.empty() ? std::string() : "on " + f.name);
+  if (!HostFdOpen(f.fd)) RunError(kFileNotOpen, f.name.empty() ? std::string() : "on " + f.name);
 }
 
 void DropBuffer(DosFile& f) { f.bufferLength = 0; }
 
 // Cuts the file at the current position (DOS Truncate). 0 or the DOS error.
 int Truncate(DosFile& f) {
-  if (f.fd < 0) return kFileNotOpen;
+  if (!HostFdOpen(f.fd)) return kFileNotOpen;
   if (!f.writable) return kAccessDenied;
   DropBuffer(f);
   f.statKnown = false;
-  if (::ftruncate(f.fd, static_cast<off_t>(f.pos)) != 0) return DosErrorFromErrno(errno, true);
+  if (int err = kOk; !CutHost(f.fd, f.pos, err)) return err;
   return kOk;
+}
+
+void RemoveNewFile(DosFile& f) {
+  if (f.newHostPath.empty()) return;
+  RemoveHostFile(f.newHostPath);
+  ForgetNewFile(f.newHostPath);
+  f.newHostPath.clear();
 }
 
 }  // namespace
 
 void Release(DosFile& f) {
-  if (f.fd >= 0) ::close(f.fd);
-  f.fd = -1;
-  if (!f.newHostPath.empty()) {
-    ::unlink(f.newHostPath.c_str());
-    ForgetNewFile(f.newHostPath);
+  if (HostFdOpen(f.fd)) {
+    int hostErr = 0;
+    (void)CloseHost(f.fd, f.writable, hostErr);
   }
-  f.newHostPath.clear();
+  f.fd = -1;
+  RemoveNewFile(f);
   f.targetHostPath.clear();
   f.bufferLength = 0;
 }
 
-void Adopt(DosFile& f, int fd, std::string_view name, std::uint32_t recordSize, bool writable) {
+void Adopt(DosFile& f, HostFd fd, std::string_view name, std::uint32_t recordSize, bool writable) {
   Release(f);
   f.fd = fd;
   f.name = std::string(name);
@@ -113,7 +118,7 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
 
 DosFile::~DosFile() { Release(*this); }
 
-bool IsOpen(const DosFile& f) { return f.fd >= 0; }
+bool IsOpen(const DosFile& f) { return HostFdOpen(f.fd); }
 
 int OpenFile(DosFile& f, std::string_view name, std::uint32_t recordSize, std::uint8_t mode) {
   Release(f);
@@ -122,7 +127,7 @@ int OpenFile(DosFile& f, std::string_view name, std::uint32_t recordSize, std::u
   int err = OpenByName(name, access == 0 ? O_RDONLY : access == 1 ? O_WRONLY : O_RDWR, opened);
   if (err != kOk) return err;
   Adopt(f, opened.fd, name, recordSize, access != 0);
-  Know(f, opened.st);
+  Know(f, OpenedSizeAndTime(opened));
   return kOk;
 }
 
@@ -134,13 +139,13 @@ int ResetLocked(DosFile& f, std::string_view name, std::uint32_t recordSize) {
   // since anyone who may read the file may hold a lock on it; after that,
   // and on a file system without locks, the file is used unlocked.
   for (int waited = 0; waited < kLockWaitMs; waited += 2) {
-    if (flock(f.fd, LOCK_EX | LOCK_NB) == 0) {
+    const LockTry tried = TryLockHost(f.fd);
+    if (tried == LockTry::kTaken) {
       f.statKnown = false;
       return kOk;
     }
-    if (errno != EWOULDBLOCK && errno != EINTR) return kOk;
-    struct timespec pause {0, 2'000'000};
-    nanosleep(&pause, nullptr);
+    if (tried == LockTry::kNoLocks) return kOk;
+    PauseMs(2);
   }
   return kOk;
 }
@@ -157,25 +162,12 @@ int Rewrite(DosFile& f, std::string_view name, std::uint32_t recordSize) {
   auto host = NewFilePath(name);
   if (!host) return kFileNotFound;
   HostFile opened;
-  int err = OpenRegularHost(*host, O_RDWR, opened);
-  if (err == ENOENT) {
-    int fd = ::open(host->c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return OpenErrorOf(errno, *host, /*creating=*/true);
-    ForgetListings();
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd);
-      return kAccessDenied;
-    }
-    opened.fd = fd;
-    err = 0;
-  }
-  if (err != 0) return OpenErrorOf(err, *host);
+  if (int err = OpenForRewrite(*host, opened); err != kOk) return err;
   // Emptied only once known to be a regular file.
-  if (::ftruncate(opened.fd, 0) != 0) {
-    int truncErr = errno;
-    ::close(opened.fd);
-    return DosErrorFromErrno(truncErr, true);
+  if (int err = kOk; !CutHost(opened.fd, 0, err)) {
+    int hostErr = 0;
+    (void)CloseHost(opened.fd, /*writable=*/false, hostErr);
+    return err;
   }
   Adopt(f, opened.fd, name, recordSize, true);
   return kOk;
@@ -189,23 +181,6 @@ int CreateNewFile(DosFile& f, std::string_view name, std::uint32_t recordSize) {
   Adopt(f, created.fd, name, recordSize, true);
   return kOk;
 }
-
-int EraseStale(std::string_view name) {
-  // Every spelling of the name is removed, one at a time, as long as it
-  // is a regular file; anything else in its place is left as it is.
-  if (!DeviceOfPath(name).empty()) return kAccessDenied;  // a device is never a file to remove
-  for (int round = 0; round < 64; ++round) {
-    auto host = HostPath(name);
-    if (!host) return kFileNotFound;
-    struct stat st {};
-    if (lstat(host->c_str(), &st) != 0) return errno == ENOENT ? kOk : OpenErrorOf(errno, *host);
-    if (!S_ISREG(st.st_mode)) return kAccessDenied;
-    if (::unlink(host->c_str()) != 0) return DosErrorFromErrno(errno, true);
-    ForgetListings();
-  }
-  return kAccessDenied;
-}
-
 
 void SeekOrHalt(DosFile& f, std::uint64_t record) {
   RequireOpen(f);
@@ -243,16 +218,13 @@ int ReadInto(DosFile& f, std::span<std::uint8_t> out, std::size_t& done) {
       continue;
     }
     if (std::size_t fill = FillSize(f); f.buffer.size() < fill) f.buffer.resize(fill);
-    ssize_t n;
-    do {
-      n = ::pread(f.fd, f.buffer.data(), f.buffer.size(), static_cast<off_t>(f.pos));
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) {
+    std::size_t n = 0;
+    if (int err = kOk; !ReadHostAt(f.fd, f.buffer, f.pos, n, err)) {
       f.bufferLength = 0;
-      return DosErrorFromErrno(errno) == kAccessDenied ? kAccessDenied : kDiskReadError;
+      return err == kAccessDenied ? kAccessDenied : kDiskReadError;
     }
     f.bufferStart = f.pos;
-    f.bufferLength = static_cast<std::size_t>(n);
+    f.bufferLength = n;
     if (n == 0) break;
   }
   return kOk;
@@ -270,7 +242,7 @@ std::size_t ReadUpToOrHalt(DosFile& f, std::span<std::uint8_t> out) {
 
 int ReadOrError(DosFile& f, std::span<std::uint8_t> out, bool& whole) {
   whole = false;
-  if (f.fd < 0) return kFileNotOpen;
+  if (!HostFdOpen(f.fd)) return kFileNotOpen;
   std::size_t done = 0;
   int err = ReadInto(f, out, done);
   whole = err == kOk && done == out.size();
@@ -289,16 +261,11 @@ std::span<const std::uint8_t> ReadRecordsViewOrHalt(DosFile& f) {
     }
     std::size_t size = std::max<std::size_t>(kBufferSize, f.recordSize);
     if (f.buffer.size() < size) f.buffer.resize(size);
-    ssize_t n;
-    do {
-      n = ::pread(f.fd, f.buffer.data(), f.buffer.size(), static_cast<off_t>(f.pos));
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) {
-      DosErrorFromErrno(errno);  // for the host's reason on the line
-      RunError(kDiskReadError, "reading " + f.name);
-    }
+    std::size_t n = 0;
+    // The read's error is kept for the host's reason on the line.
+    if (int err = kOk; !ReadHostAt(f.fd, f.buffer, f.pos, n, err)) RunError(kDiskReadError, "reading " + f.name);
     f.bufferStart = f.pos;
-    f.bufferLength = static_cast<std::size_t>(n);
+    f.bufferLength = n;
   }
   RunError(kDiskReadError, "reading " + f.name);
 }
@@ -317,17 +284,17 @@ void ReadOrHalt(DosFile& f, std::span<std::uint8_t> record) {
 
 int TryWrite(DosFile& f, std::span<const std::uint8_t> bytes) {
   ForgetHostReason();
-  if (f.fd < 0) return kFileNotOpen;
+  if (!HostFdOpen(f.fd)) return kFileNotOpen;
   if (!f.writable) return kAccessDenied;
   DropBuffer(f);
   f.statKnown = false;
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::pwrite(f.fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(f.pos));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? DosErrorFromErrno(errno, true) : kDiskWriteError;
-    done += static_cast<std::size_t>(n);
-    f.pos += static_cast<std::uint64_t>(n);
+    std::size_t n = 0;
+    if (int err = kOk; !WriteHostAt(f.fd, bytes.subspan(done), f.pos, n, err)) return err;
+    if (n == 0) return kDiskWriteError;
+    done += n;
+    f.pos += n;
   }
   return kOk;
 }
@@ -338,16 +305,12 @@ void WriteBytesOrHalt(DosFile& f, std::span<const std::uint8_t> bytes) {
 }
 
 void CloseOrHalt(DosFile& f) {
-  if (f.fd < 0) RunError(kFileNotOpen, f.name.empty() ? std::string() : "on " + f.name);
-  int rc = ::close(f.fd);
-  int err = errno;
+  if (!HostFdOpen(f.fd)) RunError(kFileNotOpen, f.name.empty() ? std::string() : "on " + f.name);
+  int hostErr = 0;
+  const bool closed = CloseHost(f.fd, f.writable, hostErr);
   f.fd = -1;
-  if (!f.newHostPath.empty()) {
-    ::unlink(f.newHostPath.c_str());
-    ForgetNewFile(f.newHostPath);
-    f.newHostPath.clear();
-  }
-  if (rc != 0 && f.writable) RunError(DosErrorFromErrno(err, true), "writing " + f.name);
+  RemoveNewFile(f);
+  if (!closed && f.writable) RunError(CloseErrorOf(hostErr), "writing " + f.name);
 }
 
 void WriteWholeOrHalt(DosFile& f, std::span<const std::uint8_t> record) {
@@ -367,17 +330,6 @@ std::uint32_t FileStampOrHalt(DosFile& f) {
   RequireOpen(f);
   Restat(f);
   return PackDosStamp(LocalDateTime(static_cast<std::time_t>(f.knownMtime)));
-}
-
-int Erase(std::string_view name) {
-  if (!DeviceOfPath(name).empty()) return kAccessDenied;
-  auto host = HostPath(name);
-  if (!host) return kFileNotFound;
-  struct stat st {};
-  if (lstat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
-  if (::unlink(host->c_str()) != 0) return OpenErrorOf(errno, *host);
-  ForgetListings();
-  return kOk;
 }
 
 }  // namespace platform
