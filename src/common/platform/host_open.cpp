@@ -89,6 +89,8 @@ int OpenRegularHost(const std::string& host, int access, HostFile& out) {
   return 0;
 }
 
+bool IsExistsError(int err) { return err == EEXIST; }
+
 int OpenDevice(std::string_view device, int access, HostFile& out) {
   // NUL reads as an empty file and takes every write; the other devices
   // are nothing a program of the suite may read or write.

@@ -73,6 +73,10 @@ bool EntryExists(std::string_view dosName);
 // no number for is a write error (101).
 int OpenErrorOf(int err, const std::string& host, bool creating = false);
 
+// True when a host error code of an exclusive create says the name is
+// taken already.
+bool IsExistsError(int err);
+
 // The folder a host path is in ("." for a bare name).
 std::string ParentFolder(const std::string& host);
 

@@ -197,6 +197,8 @@ bool StatHandle(HostFd fd, HostStat& st) {
   return true;
 }
 
+bool IsExistsError(int err) { return err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS; }
+
 int OpenDevice(std::string_view device, int access, HostFile& out) {
   // NUL reads as an empty file and takes every write; the other devices
   // are nothing a program of the suite may read or write.

@@ -1,7 +1,8 @@
-// Replacing a file whole on Windows: the new file is flushed and moved
-// over the target in one MoveFileExW. A target another program holds open
-// without sharing its deletion (DOSBox, the mailer, a C runtime's fopen)
-// cannot be replaced while it does; the move is tried again for a while.
+// The host's part of replacing a file whole on Windows: the new file is
+// flushed and moved over the target in one MoveFileExW. A target another
+// program holds open without sharing its deletion (DOSBox, the mailer, a C
+// runtime's fopen) cannot be replaced while it does; the move is tried
+// again for a while.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -10,18 +11,15 @@
 #endif
 #include <windows.h>
 
-#include <fcntl.h>
-
 #include <chrono>
 #include <cstdint>
 #include <string>
 
 #include "common/platform/dos_error.h"
 #include "common/platform/dos_path.h"
-#include "common/platform/file_replace.h"
 #include "common/platform/host_open.h"
+#include "common/platform/host_replace.h"
 #include "common/platform/new_file_name.h"
-#include "common/platform/stop_signals.h"
 #include "common/platform/win32/wide_text.h"
 
 namespace platform {
@@ -32,14 +30,6 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // and how often it looks.
 constexpr std::chrono::milliseconds kHeldWait{2000};
 constexpr DWORD kHeldRetryMs = 50;
-
-// `name` in the folder `dir`, with the separator the folder uses.
-std::string InFolder(const std::string& dir, const std::string& name) {
-  if (dir.empty() || dir == ".") return name;
-  if (dir.back() == '\\' || dir.back() == '/' || dir.back() == ':') return dir + name;
-  const std::size_t last = dir.find_last_of("/\\");
-  return dir + (last == std::string::npos ? '\\' : dir[last]) + name;
-}
 
 // What stands at a target's place.
 enum class Target { kMissing, kFile, kRefused };
@@ -86,26 +76,6 @@ Target LookAtTarget(const std::string& host, std::string* linked, int& err) {
   return file ? Target::kFile : Target::kRefused;
 }
 
-// The file a rewrite replaces: the target, or the file a link there points
-// to, by the name it has on disk, which may not exist yet. Refused (5)
-// when it is anything but a regular file with one name, not read-only.
-int ResolveTarget(const std::string& host, std::string& final) {
-  std::string linked;
-  int err = kOk;
-  const Target target = LookAtTarget(host, &linked, err);
-  if (target == Target::kRefused) return err != kOk ? err : kAccessDenied;
-  final = linked.empty() ? host : linked;
-  if (target == Target::kMissing || final.find_first_of("*?") != std::string::npos) return kOk;
-  // The move gives the target the name it is given: the one on disk, so
-  // the file keeps its spelling.
-  WIN32_FIND_DATAW found{};
-  HANDLE h = FindFirstFileW(win32::Utf16Of(final).c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return kOk;
-  FindClose(h);
-  final = InFolder(ParentFolder(final), win32::Utf8Of(found.cFileName));
-  return kOk;
-}
-
 // Whether the process of a leftover's name is gone: no process has that
 // id, or the one that has it has ended (its handle still held somewhere).
 // One we may not look at is there.
@@ -116,33 +86,6 @@ bool ProcessGone(std::int64_t pid) {
   const bool ended = GetExitCodeProcess(p, &code) && code != STILL_ACTIVE;
   CloseHandle(p);
   return ended;
-}
-
-// Leftover new files in a folder whose process is gone (killed before it
-// could remove them) are removed; a gone process's new file can stand for
-// nothing any more, whatever its target was.
-void RemoveLeftovers(const std::string& dir, const std::string& base) {
-  WIN32_FIND_DATAW found{};
-  HANDLE h = FindFirstFileExW(win32::Utf16Of(InFolder(dir, "*")).c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                              nullptr, 0);
-  if (h == INVALID_HANDLE_VALUE) return;
-  const std::int64_t self = GetCurrentProcessId();
-  bool removed = false;
-  do {
-    const std::string name = win32::Utf8Of(found.cFileName);
-    const std::int64_t pid = PidOfNewFile(name, base);
-    if (pid <= 0 || pid > 0xFFFFFFFF || pid == self || !ProcessGone(pid)) continue;
-    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0)
-      continue;
-    if (DeleteFileW(win32::Utf16Of(InFolder(dir, name)).c_str())) removed = true;
-  } while (FindNextFileW(h, &found));
-  FindClose(h);
-  if (removed) ForgetListings();
-}
-
-std::string BaseName(const std::string& host) {
-  const std::size_t slash = host.find_last_of("/\\");
-  return slash == std::string::npos ? host : host.substr(slash + 1);
 }
 
 // Moves the new file over the target. While another program holds the
@@ -178,53 +121,71 @@ void KeepAttributes(HANDLE h, const std::string& target) {
 
 }  // namespace
 
-int RewriteBeside(DosFile& f, std::string_view target, std::uint32_t recordSize) {
-  Release(f);
-  ForgetHostReason();
-  if (std::string device = DeviceOfPath(target); !device.empty()) {
-    // NUL takes the new contents and is left as it is; nothing is moved.
-    HostFile opened;
-    if (int err = OpenDevice(device, O_RDWR, opened); err != kOk) return err;
-    Adopt(f, opened.fd, target, recordSize, true);
-    f.targetHostPath = kNulDevice;
-    return kOk;
-  }
-  auto host = NewFilePath(target);
-  if (!host) return kFileNotFound;
-  std::string final;
-  if (int err = ResolveTarget(*host, final); err != kOk) return err;
-  const std::string dir = ParentFolder(final);
-  RemoveLeftovers(dir, BaseName(final));
-  std::string temp;
-  HANDLE h = INVALID_HANDLE_VALUE;
-  DWORD err = ERROR_SUCCESS;
-  auto random = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
-    random = random * 6364136223846793005u + 1442695040888963407u;
-    temp = InFolder(dir, NewFileName(GetCurrentProcessId(), random >> 20));
-    h = CreateFileW(win32::Utf16Of(temp).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    err = h == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
-    if (err != ERROR_SUCCESS && err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) break;
-  }
-  if (h == INVALID_HANDLE_VALUE) return OpenErrorOf(static_cast<int>(err), temp, /*creating=*/true);
-  ForgetListings();
-  Adopt(f, reinterpret_cast<HostFd>(h), target, recordSize, true);
-  f.newHostPath = temp;
-  f.targetHostPath = final;
-  RememberNewFile(temp);
+// `name` in the folder `dir`, with the separator the folder uses.
+std::string InFolder(const std::string& dir, const std::string& name) {
+  if (dir.empty() || dir == ".") return name;
+  if (dir.back() == '\\' || dir.back() == '/' || dir.back() == ':') return dir + name;
+  const std::size_t last = dir.find_last_of("/\\");
+  return dir + (last == std::string::npos ? '\\' : dir[last]) + name;
+}
+
+std::string BaseName(const std::string& host) {
+  const std::size_t slash = host.find_last_of("/\\");
+  return slash == std::string::npos ? host : host.substr(slash + 1);
+}
+
+// The file a rewrite replaces: the target, or the file a link there points
+// to, by the name it has on disk, which may not exist yet. Refused (5)
+// when it is anything but a regular file with one name, not read-only.
+int ResolveTarget(const std::string& host, std::string& final) {
+  std::string linked;
+  int err = kOk;
+  const Target target = LookAtTarget(host, &linked, err);
+  if (target == Target::kRefused) return err != kOk ? err : kAccessDenied;
+  final = linked.empty() ? host : linked;
+  if (target == Target::kMissing || final.find_first_of("*?") != std::string::npos) return kOk;
+  // The move gives the target the name it is given: the one on disk, so
+  // the file keeps its spelling.
+  WIN32_FIND_DATAW found{};
+  HANDLE h = FindFirstFileW(win32::Utf16Of(final).c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return kOk;
+  FindClose(h);
+  final = InFolder(ParentFolder(final), win32::Utf8Of(found.cFileName));
   return kOk;
 }
 
-int CommitFile(DosFile& f) {
-  ForgetHostReason();
-  if (f.fd != -1 && f.newHostPath.empty() && f.targetHostPath == kNulDevice) {
-    CloseHandle(reinterpret_cast<HANDLE>(f.fd));
-    f.fd = -1;
-    f.targetHostPath.clear();
-    return kOk;
-  }
-  if (f.fd == -1 || f.newHostPath.empty()) return kFileNotOpen;
+// Leftover new files in a folder whose process is gone (killed before it
+// could remove them) are removed; a gone process's new file can stand for
+// nothing any more, whatever its target was.
+void RemoveLeftovers(const std::string& dir, const std::string& base) {
+  WIN32_FIND_DATAW found{};
+  HANDLE h = FindFirstFileExW(win32::Utf16Of(InFolder(dir, "*")).c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                              nullptr, 0);
+  if (h == INVALID_HANDLE_VALUE) return;
+  const std::int64_t self = GetCurrentProcessId();
+  bool removed = false;
+  do {
+    const std::string name = win32::Utf8Of(found.cFileName);
+    const std::int64_t pid = PidOfNewFile(name, base);
+    if (pid <= 0 || pid > 0xFFFFFFFF || pid == self || !ProcessGone(pid)) continue;
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0)
+      continue;
+    if (DeleteFileW(win32::Utf16Of(InFolder(dir, name)).c_str())) removed = true;
+  } while (FindNextFileW(h, &found));
+  FindClose(h);
+  if (removed) ForgetListings();
+}
+
+std::uint64_t ThisProcessId() { return GetCurrentProcessId(); }
+
+int CreateBesideHost(const std::string& path, HostFd& fd) {
+  HANDLE h = CreateFileW(win32::Utf16Of(path).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  fd = reinterpret_cast<HostFd>(h);
+  return h == INVALID_HANDLE_VALUE ? static_cast<int>(GetLastError()) : 0;
+}
+
+int MoveNewFileOver(DosFile& f) {
   HANDLE h = reinterpret_cast<HANDLE>(f.fd);
   // Looked at again just before the move: what took the target's place
   // meanwhile is refused as at the start.
@@ -235,14 +196,10 @@ int CommitFile(DosFile& f) {
   if (!CloseHandle(h) && err == kOk) err = DosErrorFromWin32(GetLastError(), true);
   f.fd = -1;
   if (err == kOk) err = MoveOver(f.newHostPath, f.targetHostPath);
-  ForgetNewFile(f.newHostPath);
-  ForgetListings();
-  if (err != kOk) DeleteFileW(win32::Utf16Of(f.newHostPath).c_str());
-  f.newHostPath.clear();
-  f.targetHostPath.clear();
   return err;
 }
 
-void DiscardFile(DosFile& f) { Release(f); }
+// MOVEFILE_WRITE_THROUGH has made the move last.
+void SyncFolderOf(const std::string& host) { (void)host; }
 
 }  // namespace platform
