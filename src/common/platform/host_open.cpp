@@ -104,53 +104,25 @@ int OpenDevice(std::string_view device, int access, HostFile& out) {
   return kOk;
 }
 
-int OpenByName(std::string_view dosName, int access, HostFile& out) {
-  ForgetHostReason();
-  SplitPath split;
-  if (!SplitDosPath(dosName, split)) return kFileNotFound;
-  if (!split.device.empty()) return OpenDevice(split.device, access, out);
-  std::string host = SpeltPath(split);
-  int err = OpenRegularHost(host, access, out);
-  if (err == ENOENT || err == ENOTDIR) {
-    // Not known absent: the open follows a link, which may dangle.
-    std::string searched = SearchedPath(split, /*speltAbsent=*/false);
-    if (searched != host) {
-      host = std::move(searched);
-      err = OpenRegularHost(host, access, out);
-    }
-  }
-  return err == 0 ? kOk : OpenErrorOf(err, host);
-}
+bool IsMissingError(int err) { return err == ENOENT || err == ENOTDIR; }
 
-int CreateNew(std::string_view dosName, HostFile& out) {
-  ForgetHostReason();
-  if (std::string device = DeviceOfPath(dosName); !device.empty()) return OpenDevice(device, O_RDWR, out);
-  auto host = NewFilePath(dosName);
-  if (!host) return kFileNotFound;
-  int fd = ::open(host->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666);
-  if (fd < 0) return errno == EEXIST ? kAccessDenied : OpenErrorOf(errno, *host, /*creating=*/true);
+int CreateExclusiveHost(const std::string& host, HostFile& out) {
+  int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666);
+  if (fd < 0) return errno;
   ForgetListings();
   out.fd = fd;
-  out.host = *host;
+  out.host = host;
   out.st = {};
-  return kOk;
+  return 0;
 }
 
-bool EntryExists(std::string_view dosName) {
-  // A folder text ("C:", "C:\\IM\\") names no entry, as no find matches it.
-  if (dosName.empty() || dosName.back() == '\\' || dosName.back() == '/' || dosName.back() == ':') return false;
-  SplitPath split;
-  if (!SplitDosPath(dosName, split)) return false;
-  if (split.components.empty() || split.components.back() == "." || split.components.back() == "..") return false;
-  if (!split.device.empty()) return false;  // a device is no entry of a folder
-  const std::string spelt = SpeltPath(split);
+EntryLook LookAtEntry(const std::string& host) {
   struct stat st {};
   // lstat first: when it fails, the search need not look at the spelling
   // again. An entry that is no link is what stat would find; for a link
-  // the answer is its target's, and an exact name is never searched past.
-  if (lstat(spelt.c_str(), &st) == 0) return !S_ISLNK(st.st_mode) || stat(spelt.c_str(), &st) == 0;
-  const std::string searched = SearchedPath(split, /*speltAbsent=*/true);
-  return searched != spelt && stat(searched.c_str(), &st) == 0;
+  // the answer is its target's.
+  if (lstat(host.c_str(), &st) != 0) return EntryLook::kAbsent;
+  return !S_ISLNK(st.st_mode) || stat(host.c_str(), &st) == 0 ? EntryLook::kThere : EntryLook::kNoTarget;
 }
 
 }  // namespace platform

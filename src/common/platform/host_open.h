@@ -77,6 +77,17 @@ int OpenErrorOf(int err, const std::string& host, bool creating = false);
 // taken already.
 bool IsExistsError(int err);
 
+// The host's part of the opens by name (open_by_name.cpp): whether an
+// open's error code says the file or a folder on the way is missing; an
+// exclusive create of a new file (0 or the host's error code); and what
+// stands at a host path.
+bool IsMissingError(int err);
+int CreateExclusiveHost(const std::string& host, HostFile& out);
+// There (a link by its target); a name that stands for nothing (a link
+// that points nowhere); or no entry at all.
+enum class EntryLook { kThere, kNoTarget, kAbsent };
+EntryLook LookAtEntry(const std::string& host);
+
 // The folder a host path is in ("." for a bare name).
 std::string ParentFolder(const std::string& host);
 

@@ -211,34 +211,6 @@ int OpenDevice(std::string_view device, int access, HostFile& out) {
   return kOk;
 }
 
-int OpenByName(std::string_view dosName, int access, HostFile& out) {
-  ForgetHostReason();
-  SplitPath split;
-  if (!SplitDosPath(dosName, split)) return kFileNotFound;
-  if (!split.device.empty()) return OpenDevice(split.device, access, out);
-  std::string host = SpeltPath(split);
-  int err = OpenRegularHost(host, access, out);
-  if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) {
-    std::string searched = SearchedPath(split, /*speltAbsent=*/false);
-    if (searched != host) {
-      host = std::move(searched);
-      err = OpenRegularHost(host, access, out);
-    }
-  }
-  return err == 0 ? kOk : OpenErrorOf(err, host);
-}
-
-int CreateNew(std::string_view dosName, HostFile& out) {
-  ForgetHostReason();
-  if (std::string device = DeviceOfPath(dosName); !device.empty()) return OpenDevice(device, O_RDWR, out);
-  auto host = NewFilePath(dosName);
-  if (!host) return kFileNotFound;
-  // CREATE_NEW makes nothing where any entry is, a link included.
-  const int err = OpenHost(*host, O_RDWR, CREATE_NEW, out);
-  if (err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS) return kAccessDenied;
-  return err == 0 ? kOk : OpenErrorOf(err, *host, /*creating=*/true);
-}
-
 namespace {
 
 // Whether an entry is there: a link by its target, so a dangling one is not.
@@ -255,17 +227,12 @@ bool Exists(const std::string& host) {
 
 }  // namespace
 
-bool EntryExists(std::string_view dosName) {
-  // A folder text ("C:", "C:\\IM\\") names no entry, as no find matches it.
-  if (dosName.empty() || dosName.back() == '\\' || dosName.back() == '/' || dosName.back() == ':') return false;
-  SplitPath split;
-  if (!SplitDosPath(dosName, split)) return false;
-  if (split.components.empty() || split.components.back() == "." || split.components.back() == "..") return false;
-  if (!split.device.empty()) return false;  // a device is no entry of a folder
-  const std::string spelt = SpeltPath(split);
-  if (Exists(spelt)) return true;
-  const std::string searched = SearchedPath(split, /*speltAbsent=*/true);
-  return searched != spelt && Exists(searched);
-}
+bool IsMissingError(int err) { return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND; }
+
+// CREATE_NEW makes nothing where any entry is, a link included.
+int CreateExclusiveHost(const std::string& host, HostFile& out) { return OpenHost(host, O_RDWR, CREATE_NEW, out); }
+
+// A link that points nowhere is no entry, and the name is searched on.
+EntryLook LookAtEntry(const std::string& host) { return Exists(host) ? EntryLook::kThere : EntryLook::kAbsent; }
 
 }  // namespace platform
