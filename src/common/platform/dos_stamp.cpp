@@ -12,6 +12,18 @@ std::optional<std::time_t> g_fixedClock;
 
 const std::optional<std::time_t>& FixedClock() { return g_fixedClock; }
 
+DosDateTime DateTimeOfTm(const std::tm& tmv) {
+  DosDateTime dt;
+  dt.year = static_cast<std::uint16_t>(tmv.tm_year + 1900);
+  dt.month = static_cast<std::uint16_t>(tmv.tm_mon + 1);
+  dt.day = static_cast<std::uint16_t>(tmv.tm_mday);
+  dt.dayOfWeek = static_cast<std::uint16_t>(tmv.tm_wday);
+  dt.hour = static_cast<std::uint16_t>(tmv.tm_hour);
+  dt.minute = static_cast<std::uint16_t>(tmv.tm_min);
+  dt.second = static_cast<std::uint16_t>(tmv.tm_sec > 59 ? 59 : tmv.tm_sec);
+  return dt;
+}
+
 std::uint32_t PackDosStamp(const DosDateTime& dt) {
   // DOS stamps hold the years 1980 to 2107; an earlier moment packs as the
   // first of them, a later one as the last year.

@@ -19,15 +19,7 @@ DosDateTime LocalDateTime(std::time_t t) {
     tmv.tm_year = t < 0 ? 0 : 9999 - 1900;
     tmv.tm_mday = 1;
   }
-  DosDateTime dt;
-  dt.year = static_cast<std::uint16_t>(tmv.tm_year + 1900);
-  dt.month = static_cast<std::uint16_t>(tmv.tm_mon + 1);
-  dt.day = static_cast<std::uint16_t>(tmv.tm_mday);
-  dt.dayOfWeek = static_cast<std::uint16_t>(tmv.tm_wday);
-  dt.hour = static_cast<std::uint16_t>(tmv.tm_hour);
-  dt.minute = static_cast<std::uint16_t>(tmv.tm_min);
-  dt.second = static_cast<std::uint16_t>(tmv.tm_sec > 59 ? 59 : tmv.tm_sec);
-  return dt;
+  return DateTimeOfTm(tmv);
 }
 
 DosDateTime Now() {
