@@ -6,9 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "common/platform/cp437.h"
 #include "common/platform/dos_error.h"
-#include "common/platform/dos_time.h"
 #include "common/platform/find_rules.h"
 
 namespace platform {
@@ -47,10 +45,8 @@ mode_t ListedType(const struct dirent& e) {
 
 int FindFirst(std::string_view pattern, std::uint8_t attrMask, FindState& state, SearchRec& rec,
               std::uint8_t details) {
-  state.matches.clear();
-  state.next = 0;
   std::string_view namePattern;
-  const std::optional<std::string> hostDir = FolderOfPattern(pattern, namePattern);
+  const std::optional<std::string> hostDir = StartFind(state, pattern, namePattern);
   if (!hostDir) return kPathNotFound;
   DIR* dir = opendir(hostDir->c_str());
   if (dir == nullptr) return kPathNotFound;
@@ -58,9 +54,8 @@ int FindFirst(std::string_view pattern, std::uint8_t attrMask, FindState& state,
   const std::uint8_t excluded = ExcludedAttributes(attrMask);
   while (struct dirent* e = readdir(dir)) {
     std::string_view hostName(e->d_name);
-    if (hostName == "." || hostName == "..") continue;
-    std::string name = Utf8ToCp437(hostName);
-    if (!MatchDosPattern(namePattern, name)) continue;
+    const std::optional<std::string> name = MatchedName(hostName, namePattern);
+    if (!name) continue;
     mode_t type = ListedType(*e);
     struct stat st {};
     const bool statted = type == 0 || (details & kFindEverything) != 0;
@@ -70,12 +65,7 @@ int FindFirst(std::string_view pattern, std::uint8_t attrMask, FindState& state,
     }
     std::uint8_t attr = AttributesOf(hostName, type, statted && (details & kFindReadOnly) != 0 ? &st : nullptr);
     if ((attr & excluded) != 0) continue;
-    SearchRec found;
-    found.name = UpperAZ(name);
-    found.attr = attr;
-    if ((details & kFindStamp) != 0) found.stamp = PackDosStamp(LocalDateTime(st.st_mtime));
-    if ((details & kFindSize) != 0) found.size = static_cast<std::uint64_t>(st.st_size);
-    state.matches.push_back(std::move(found));
+    AddMatch(state, *name, attr, details, st.st_mtime, static_cast<std::uint64_t>(st.st_size));
   }
   closedir(dir);
   return FirstOfMatches(state, rec);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "common/platform/cp437.h"
 #include "common/platform/dos_error.h"
 #include "common/platform/dos_path.h"
+#include "common/platform/dos_time.h"
 
 namespace platform {
 namespace {
@@ -78,6 +80,29 @@ std::string UpperAZ(std::string_view name) {
   std::string upper(name.size(), '\0');
   std::transform(name.begin(), name.end(), upper.begin(), FoldAZ);
   return upper;
+}
+
+std::optional<std::string> StartFind(FindState& state, std::string_view pattern, std::string_view& namePattern) {
+  state.matches.clear();
+  state.next = 0;
+  return FolderOfPattern(pattern, namePattern);
+}
+
+std::optional<std::string> MatchedName(std::string_view hostName, std::string_view namePattern) {
+  if (hostName == "." || hostName == "..") return std::nullopt;
+  std::string name = Utf8ToCp437(hostName);
+  if (!MatchDosPattern(namePattern, name)) return std::nullopt;
+  return name;
+}
+
+void AddMatch(FindState& state, std::string_view name, std::uint8_t attr, std::uint8_t details, std::time_t mtime,
+              std::uint64_t size) {
+  SearchRec found;
+  found.name = UpperAZ(name);
+  found.attr = attr;
+  if ((details & kFindStamp) != 0) found.stamp = PackDosStamp(LocalDateTime(mtime));
+  if ((details & kFindSize) != 0) found.size = size;
+  state.matches.push_back(std::move(found));
 }
 
 int FirstOfMatches(FindState& state, SearchRec& rec) {

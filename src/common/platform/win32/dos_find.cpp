@@ -1,9 +1,7 @@
 // Find-first over a Windows folder.
 #include "common/platform/dos_find.h"
 
-#include "common/platform/cp437.h"
 #include "common/platform/dos_error.h"
-#include "common/platform/dos_time.h"
 #include "common/platform/find_rules.h"
 #include "common/platform/win32/listing.h"
 
@@ -27,10 +25,8 @@ std::uint8_t AttributesOf(std::string_view hostName, const WIN32_FIND_DATAW& dat
 
 int FindFirst(std::string_view pattern, std::uint8_t attrMask, FindState& state, SearchRec& rec,
               std::uint8_t details) {
-  state.matches.clear();
-  state.next = 0;
   std::string_view namePattern;
-  const std::optional<std::string> hostDir = FolderOfPattern(pattern, namePattern);
+  const std::optional<std::string> hostDir = StartFind(state, pattern, namePattern);
   if (!hostDir) return kPathNotFound;
   // The folder's listing gives every detail at once: the matches are
   // taken from it in one pass, wildcards matched here as DOS matches them.
@@ -42,18 +38,12 @@ int FindFirst(std::string_view pattern, std::uint8_t attrMask, FindState& state,
   const std::uint8_t excluded = ExcludedAttributes(attrMask);
   do {
     const std::string hostName = win32::Utf8Of(data.cFileName);
-    if (hostName == "." || hostName == "..") continue;
-    const std::string name = Utf8ToCp437(hostName);
-    if (!MatchDosPattern(namePattern, name)) continue;
+    const std::optional<std::string> name = MatchedName(hostName, namePattern);
+    if (!name) continue;
     const std::uint8_t attr = AttributesOf(hostName, data, (details & kFindReadOnly) != 0);
     if ((attr & excluded) != 0) continue;
-    SearchRec found;
-    found.name = UpperAZ(name);
-    found.attr = attr;
-    if ((details & kFindStamp) != 0)
-      found.stamp = PackDosStamp(LocalDateTime(static_cast<std::time_t>(UnixSeconds(data.ftLastWriteTime))));
-    if ((details & kFindSize) != 0) found.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-    state.matches.push_back(std::move(found));
+    AddMatch(state, *name, attr, details, static_cast<std::time_t>(UnixSeconds(data.ftLastWriteTime)),
+             (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow);
   } while (FindNextFileW(find, &data));
   FindClose(find);
   return FirstOfMatches(state, rec);
