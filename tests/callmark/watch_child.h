@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -31,13 +32,44 @@ using Clock = std::chrono::steady_clock;
 
 inline void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
+// What the watch has printed so far, and the waits on it; each host's
+// child reads more of it with ReadFor(milliseconds), false once the
+// output has ended.
+template <class Child>
+struct WatchOutput {
+  std::string text;
+
+  std::size_t Count(std::string_view needle) const {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+    return count;
+  }
+  // Waits until the output holds `needle` `count` times; false after 10 s.
+  bool WaitFor(std::string_view needle, std::size_t count = 1) {
+    auto end = Clock::now() + std::chrono::seconds(10);
+    while (Count(needle) < count && Clock::now() < end)
+      if (!Self().ReadFor(50)) break;
+    return Count(needle) >= count;
+  }
+  // Reads for a while and tells whether the output stayed as it was.
+  bool StaysQuiet(int milliseconds) {
+    std::size_t before = text.size();
+    auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (Clock::now() < end)
+      if (!Self().ReadFor(50)) break;
+    return text.size() == before;
+  }
+
+ private:
+  Child& Self() { return static_cast<Child&>(*this); }
+};
+
 #ifdef _WIN32
 
 // On Windows, with no fork, the watch runs on a thread of the test's own
 // process, its standard output a pipe the test reads; it is stopped as the
 // console stops it, through the control handler.
-struct WatchChild {
-  std::string text;
+struct WatchChild : WatchOutput<WatchChild> {
   int exitCode = -1;
 
   WatchChild(const CallmarkSystem&, std::vector<std::string> args) {
@@ -80,26 +112,6 @@ struct WatchChild {
       Pause(10);
     }
   }
-  std::size_t Count(std::string_view needle) const {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
-    return count;
-  }
-  // Waits until the output holds `needle` `count` times; false after 10 s.
-  bool WaitFor(std::string_view needle, std::size_t count = 1) {
-    auto end = Clock::now() + std::chrono::seconds(10);
-    while (Count(needle) < count && Clock::now() < end)
-      if (!ReadFor(50)) break;
-    return Count(needle) >= count;
-  }
-  // Reads for a while and tells whether the output stayed as it was.
-  bool StaysQuiet(int milliseconds) {
-    std::size_t before = text.size();
-    auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    while (Clock::now() < end)
-      if (!ReadFor(50)) break;
-    return text.size() == before;
-  }
   // Gives the control handler `event` (Ctrl-C, Ctrl-Break; none for -1)
   // once the watch waits for it, and waits for the end: the exit code.
   int Stop(int event = CTRL_C_EVENT) {
@@ -130,10 +142,9 @@ struct WatchChild {
 
 #else
 
-struct WatchChild {
+struct WatchChild : WatchOutput<WatchChild> {
   pid_t pid = -1;
   int out = -1;
-  std::string text;
   std::filesystem::path errorsFile;
   int exitCode = -1;
 
@@ -188,26 +199,6 @@ struct WatchChild {
     if (n <= 0) return false;
     text.append(buf, static_cast<std::size_t>(n));
     return true;
-  }
-  std::size_t Count(std::string_view needle) const {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
-    return count;
-  }
-  // Waits until the output holds `needle` `count` times; false after 10 s.
-  bool WaitFor(std::string_view needle, std::size_t count = 1) {
-    auto end = Clock::now() + std::chrono::seconds(10);
-    while (Count(needle) < count && Clock::now() < end)
-      if (!ReadFor(50)) break;
-    return Count(needle) >= count;
-  }
-  // Reads for a while and tells whether the output stayed as it was.
-  bool StaysQuiet(int milliseconds) {
-    std::size_t before = text.size();
-    auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    while (Clock::now() < end)
-      if (!ReadFor(50)) break;
-    return text.size() == before;
   }
   // Sends `sig` (none for 0) and waits for the end: the exit code, or 128 +
   // the signal that ended the child.
